@@ -1,0 +1,68 @@
+#include "app/entry_win.h"
+
+#include "app/command_line.h"
+#include "app/console_win.h"
+#include "core/log.h"
+#include "core/text.h"
+#include "settings/registry.h"
+
+#include <cstdio>
+
+namespace vl {
+namespace {
+
+void printError(const std::wstring& message) {
+    const std::string line = toNarrow(message) + "\n";
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+}
+
+// The message goes to standard error (seen when started from a console) and
+// into a warning box; the exit code is 1.
+int reportError(const std::wstring& message) {
+    attachParentConsole();
+    printError(message);
+    MessageBoxW(nullptr, message.c_str(), L"Velarion", MB_ICONWARNING);
+    return 1;
+}
+
+// Modes whose implementation is not part of this build answer clearly.
+int reportUnavailable(const wchar_t* what) {
+    logMessage(L"start: %ls is not available in this build", what);
+    return reportError(formatWide(L"%ls is not available in this build of Velarion.", what));
+}
+
+int dispatchMode(const LaunchOptions& options) {
+    switch (options.mode) {
+    case LaunchMode::Config: return reportUnavailable(L"The settings dialog");
+    case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
+    case LaunchMode::Preview: return reportUnavailable(L"The preview");
+    case LaunchMode::Watch: return reportUnavailable(L"The watch window");
+    case LaunchMode::Capture: return reportUnavailable(L"Capture");
+    case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
+    case LaunchMode::Benchmarks: return reportUnavailable(L"The benchmarks window");
+    case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
+    case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
+    case LaunchMode::ChangePassword: return 0;
+    case LaunchMode::Error: return reportError(options.error);
+    }
+    return 1;
+}
+
+void openLogWhenEnabled(const Settings& settings) {
+    if (settings.Logging != 0) {
+        openLogFile(logFilePath());
+    }
+}
+
+} // namespace
+
+int runProgram(HINSTANCE, const wchar_t* commandLine) {
+    const LaunchOptions options = parseCommandLine(splitCommandLine(commandLine));
+    const Settings settings = loadSettings();
+    openLogWhenEnabled(settings);
+    logMessage(L"start: \"%ls\"", commandLine != nullptr ? commandLine : L"");
+    return dispatchMode(options);
+}
+
+} // namespace vl

@@ -1,0 +1,130 @@
+// Runs the product as a child process, the way Windows and users start it,
+// and checks exit codes, standard error and the warning box.
+
+#include "core/folders.h"
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <windows.h>
+
+namespace vl {
+namespace {
+
+struct ChildResult {
+    DWORD exitCode = 0xFFFFFFFF;
+    std::string standardError;
+    std::wstring boxTitle; // caption of a message box the child showed, if any
+};
+
+std::wstring productPath() {
+    std::wstring path = modulePath();
+    return path.substr(0, path.find_last_of(L'\\') + 1) + L"velarion.scr";
+}
+
+struct BoxSearch {
+    DWORD processId;
+    HWND found;
+};
+
+BOOL CALLBACK findChildWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<BoxSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->processId && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Closes the child's message box (as a user pressing OK would) and records its caption.
+void closeBoxOf(DWORD processId, ChildResult& result) {
+    BoxSearch search{processId, nullptr};
+    EnumWindows(findChildWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) {
+        wchar_t title[256] = {};
+        GetWindowTextW(search.found, title, 256);
+        result.boxTitle = title;
+        PostMessageW(search.found, WM_COMMAND, IDOK, 0);
+    }
+}
+
+std::string drain(HANDLE pipe) {
+    std::string out;
+    DWORD available = 0;
+    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+        char buffer[4096];
+        DWORD got = 0;
+        if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+            break;
+        }
+        out.append(buffer, got);
+    }
+    return out;
+}
+
+ChildResult runProduct(const std::wstring& arguments) {
+    ChildResult result;
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::wstring commandLine = L"\"" + productPath() + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(writeEnd);
+    EXPECT_TRUE(started) << toNarrow(commandLine);
+    if (!started) {
+        CloseHandle(readEnd);
+        return result;
+    }
+    for (int waited = 0; waited < 600; ++waited) {
+        result.standardError += drain(readEnd);
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+            break;
+        }
+        closeBoxOf(process.dwProcessId, result);
+    }
+    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    result.standardError += drain(readEnd);
+    GetExitCodeProcess(process.hProcess, &result.exitCode);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    CloseHandle(readEnd);
+    return result;
+}
+
+TEST(Entry, ChangePasswordEndsAtOnceWithoutAWindow) {
+    const ChildResult result = runProduct(L"/a");
+    EXPECT_EQ(result.exitCode, 0u);
+    EXPECT_TRUE(result.boxTitle.empty());
+    EXPECT_TRUE(result.standardError.empty()) << result.standardError;
+}
+
+// Standard error is a text-mode stream, so a line ends in CR LF on Windows.
+TEST(Entry, UnknownOptionPrintsTheMessageShowsTheBoxAndExitsWithOne) {
+    const ChildResult result = runProduct(L"/bogus");
+    EXPECT_EQ(result.exitCode, 1u);
+    EXPECT_EQ(result.standardError, "Unknown option: /bogus\r\n");
+    EXPECT_EQ(result.boxTitle, L"Velarion");
+}
+
+TEST(Entry, CommandLineErrorsExitWithOne) {
+    EXPECT_EQ(runProduct(L"/p").exitCode, 1u);
+    const ChildResult capture = runProduct(L"/capture");
+    EXPECT_EQ(capture.exitCode, 1u);
+    EXPECT_EQ(capture.standardError, "/capture requires a file: /capture:out.png\r\n");
+}
+
+} // namespace
+} // namespace vl

@@ -1,0 +1,38 @@
+#pragma once
+// Whole-file reads and atomic replacement. Paths are wide strings; contents
+// are byte strings. Thread-safe; failures are reported only by the result.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace vl {
+
+// Writes `bytes` to a temporary file beside `path` (unique to this process and
+// call), flushes it to disk, then moves it over `path`. A reader, or a crash at
+// any moment, sees either the whole old file or the whole new one. On failure
+// the old file is untouched and no temporary file is left behind.
+bool writeFileAtomic(const std::wstring& path, std::string_view bytes);
+
+// Reads a whole file; a leading UTF-8 byte-order mark is removed. On failure
+// (missing file or a read error) returns false and leaves `bytes` unchanged.
+bool readFile(const std::wstring& path, std::string& bytes);
+
+// Size of an existing file; false when it cannot be queried.
+bool fileSize(const std::wstring& path, uint64_t& size);
+
+// The portable part of readFile: drops EF BB BF from a text longer than 2 bytes.
+void stripUtf8Bom(std::string& bytes);
+
+// Opens a file for binary reading; null on failure (platform half).
+std::FILE* openForReading(const std::wstring& path);
+
+// Opens a file for binary writing, appended to or started afresh; null on
+// failure (platform half).
+std::FILE* openForWriting(const std::wstring& path, bool append);
+
+// The temporary name used for one atomic write of `path`.
+std::wstring temporaryPathFor(const std::wstring& path);
+
+} // namespace vl

@@ -1,0 +1,75 @@
+#include "core/files.h"
+
+#include "core/text.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vl {
+namespace {
+
+bool writeAll(int fd, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The rename is durable only once the folder entry itself is flushed.
+void syncParentFolder(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool writeFileAtomic(const std::wstring& path, std::string_view bytes) {
+    const std::string target = toNarrow(path);
+    const std::string temporary = toNarrow(temporaryPathFor(path));
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    syncParentFolder(target);
+    return true;
+}
+
+FILE* openForReading(const std::wstring& path) { return std::fopen(toNarrow(path).c_str(), "rb"); }
+
+FILE* openForWriting(const std::wstring& path, bool append) {
+    return std::fopen(toNarrow(path).c_str(), append ? "ab" : "wb");
+}
+
+bool fileSize(const std::wstring& path, uint64_t& size) {
+    struct stat info {};
+    if (::stat(toNarrow(path).c_str(), &info) != 0) {
+        return false;
+    }
+    size = static_cast<uint64_t>(info.st_size);
+    return true;
+}
+
+} // namespace vl
