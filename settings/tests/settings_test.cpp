@@ -90,3 +90,30 @@ TEST(Settings, FrameRateForChoice) {
 
 } // namespace
 } // namespace vl
+
+#include "settings/firework_types.h"
+
+namespace vl {
+namespace {
+
+TEST(FireworkTypes, GroupsAndWeightsOfTheTable) {
+    const auto& types = fireworkTypes();
+    int aerial = 0, specialty = 0, ground = 0;
+    for (const FireworkType& t : types) {
+        aerial += t.group == FireworkGroup::AerialShell;
+        specialty += t.group == FireworkGroup::Specialty;
+        ground += t.group == FireworkGroup::Ground;
+        EXPECT_GT(t.defaultWeight, 0) << t.key;
+    }
+    EXPECT_EQ(aerial, 21);
+    EXPECT_EQ(specialty, 8);
+    EXPECT_EQ(ground, 4);
+    EXPECT_STREQ(types[4].key, "WeepingWillow");
+    EXPECT_STREQ(types[4].label, L"Weeping willow");
+    EXPECT_STREQ(types[0].label, L"Chrysanthemum");
+    EXPECT_EQ(types[kWaterfallType].defaultWeight, 15);
+    EXPECT_STREQ(fireworkGroupText(FireworkGroup::Ground), L"Ground");
+}
+
+} // namespace
+} // namespace vl
