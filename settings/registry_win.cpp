@@ -60,10 +60,11 @@ bool saveSettings(const Settings& settings, std::wstring& error) {
                            windowsErrorText(static_cast<uint32_t>(status)).c_str());
         return false;
     }
-    // The revision goes first: values written after it are already in the
-    // current layout, so a save cut short can never be migrated a second
-    // time. Without it nothing else is written for the same reason.
-    status = writeStoredValue(key.key, revisionStoredWrite());
+    // The first write is the revision. Without it nothing else is written:
+    // values in the current layout under an old revision would be migrated
+    // again at the next load.
+    const std::vector<StoredWrite> writes = settingsStoredWrites(settings);
+    status = writeStoredValue(key.key, writes.front());
     if (status != ERROR_SUCCESS) {
         error = formatWide(L"The settings revision could not be written to HKEY_CURRENT_USER\\%ls: %ls",
                            path.c_str(), windowsErrorText(static_cast<uint32_t>(status)).c_str());
@@ -71,16 +72,15 @@ bool saveSettings(const Settings& settings, std::wstring& error) {
     }
     int failed = 0;
     LSTATUS firstFailure = ERROR_SUCCESS;
-    const std::vector<StoredWrite> writes = settingsStoredWrites(settings);
-    for (const StoredWrite& write : writes) {
-        status = writeStoredValue(key.key, write);
-        if (status != ERROR_SUCCESS) {
-            firstFailure = failed++ == 0 ? status : firstFailure;
+    for (size_t i = 1; i < writes.size(); ++i) {
+        status = writeStoredValue(key.key, writes[i]);
+        if (status != ERROR_SUCCESS && failed++ == 0) {
+            firstFailure = status;
         }
     }
     if (failed > 0) {
         error = formatWide(L"%d of %d settings could not be written to HKEY_CURRENT_USER\\%ls: %ls", failed,
-                           static_cast<int>(writes.size()), path.c_str(),
+                           static_cast<int>(writes.size() - 1), path.c_str(),
                            windowsErrorText(static_cast<uint32_t>(firstFailure)).c_str());
         return false;
     }

@@ -133,17 +133,14 @@ Settings settingsFromStoredValues(const StoredValueReader& read) {
 
 std::vector<StoredWrite> settingsStoredWrites(const Settings& settings) {
     std::vector<StoredWrite> writes;
-    writes.reserve(settingsSchema().size());
+    writes.reserve(settingsSchema().size() + 1);
+    writes.push_back({kSettingsRevisionName, intStoredValue(static_cast<int32_t>(kCurrentSettingsRevision))});
     for (const SettingDescriptor& d : settingsSchema()) {
         writes.push_back({toWide(d.key), d.kind == SettingKind::String
                                              ? textStoredValue(settingText(d, settings))
                                              : intStoredValue(settingInt(d, settings))});
     }
     return writes;
-}
-
-StoredWrite revisionStoredWrite() {
-    return {kSettingsRevisionName, intStoredValue(static_cast<int32_t>(kCurrentSettingsRevision))};
 }
 
 bool isAllowedSettingsKeyPath(const std::wstring& path) {

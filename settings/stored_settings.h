@@ -58,9 +58,10 @@ struct StoredWrite {
     StoredValue value;
 };
 
-// One write per schema key, in schema order.
+// Everything a save writes, in order: "SettingsRevision" first, then one value
+// per schema key in schema order. With the revision first, a save cut short
+// leaves values that are all read as current, so none is migrated twice.
 std::vector<StoredWrite> settingsStoredWrites(const Settings& settings);
-StoredWrite revisionStoredWrite();
 
 // True for "Software\Velarion" itself and for keys below it.
 bool isAllowedSettingsKeyPath(const std::wstring& path);

@@ -1,3 +1,4 @@
+#include "core/text.h"
 #include "settings/registry.h"
 #include "settings/schema.h"
 #include "settings/stored_settings.h"
@@ -49,19 +50,44 @@ TEST(StoredSettings, WritesLoadBackUnchanged) {
     s.Adapter = L"Gr\u00E4fik \U0001F386 card";
     FakeKey key;
     const std::vector<StoredWrite> writes = settingsStoredWrites(s);
-    ASSERT_EQ(writes.size(), settingsSchema().size());
-    for (size_t i = 0; i < writes.size(); ++i) {
-        const SettingDescriptor& d = settingsSchema()[i];
+    ASSERT_EQ(writes.size(), settingsSchema().size() + 1);
+    EXPECT_EQ(writes[0].name, L"SettingsRevision");
+    EXPECT_EQ(storedInt(writes[0].value), 4);
+    for (size_t i = 1; i < writes.size(); ++i) {
+        const SettingDescriptor& d = settingsSchema()[i - 1];
+        EXPECT_EQ(writes[i].name, toWide(d.key));
         EXPECT_EQ(writes[i].value.type, d.kind == SettingKind::String ? kStoredTypeString : kStoredTypeDword);
         key.values[writes[i].name] = writes[i].value;
     }
-    const StoredWrite revision = revisionStoredWrite();
-    EXPECT_EQ(revision.name, L"SettingsRevision");
-    EXPECT_EQ(storedInt(revision.value), 4);
     // Without the revision every migration would run again.
     EXPECT_FALSE(settingsFromStoredValues(key.reader()) == s);
-    key.values[revision.name] = revision.value;
+    key.values[writes[0].name] = writes[0].value;
     EXPECT_TRUE(settingsFromStoredValues(key.reader()) == s);
+}
+
+// A save cut short after any number of writes: no value may be migrated a
+// second time (brightness divided again, switches the user turned on off again).
+TEST(StoredSettings, InterruptedSaveNeverMigratesTwice) {
+    FakeKey old;
+    old.values = {{L"SettingsRevision", dword(1)},
+                  {L"SkyStarBrightness", dword(400)},
+                  {L"Type.Waterfall.Enabled", dword(1)},
+                  {L"GroundEffects", dword(1)}};
+    Settings edited = settingsFromStoredValues(old.reader());
+    ASSERT_EQ(edited.SkyStarBrightness, 100);
+    edited.types[kWaterfallType].Enabled = 1;
+    edited.GroundEffects = 1;
+    const std::vector<StoredWrite> writes = settingsStoredWrites(edited);
+    for (size_t written = 1; written <= writes.size(); ++written) {
+        FakeKey key = old;
+        for (size_t i = 0; i < written; ++i) {
+            key.values[writes[i].name] = writes[i].value;
+        }
+        const Settings loaded = settingsFromStoredValues(key.reader());
+        EXPECT_NE(loaded.SkyStarBrightness, 25) << written;
+        EXPECT_EQ(loaded.types[kWaterfallType].Enabled, 1) << written;
+        EXPECT_EQ(loaded.GroundEffects, 1) << written;
+    }
 }
 
 TEST(StoredSettings, ValueBytes) {
