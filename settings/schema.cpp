@@ -70,8 +70,6 @@ struct SchemaBuilder {
         d.label = label;
         d.kind = SettingKind::String;
         d.page = page;
-        d.minimum = 0;
-        d.maximum = 0;
         d.stringAccessor = &adapterField;
     }
 };
@@ -254,6 +252,7 @@ void addLookAndSoundSettings(SchemaBuilder& b) {
     b.addBool("Logging", L"Write a diagnostic log", 9, &field<&Settings::Logging>);
     b.addString("Adapter", L"Graphics adapter", 1);
 }
+
 // Page 3: six settings per firework type, keyed "Type.<type key>.<field>".
 void addTypeSettings(SchemaBuilder& b) {
     struct TypeField {

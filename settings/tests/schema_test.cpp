@@ -54,7 +54,7 @@ TEST(Schema, DescriptorsAtKnownPositions) {
         {280, "MouseThreshold", SettingKind::Int, 9, 1, 200, 12, -1, 0, L"px",
          L"Mouse movement that ends the screensaver"},
         {282, "Logging", SettingKind::Bool, 9, 0, 1, 0, -1, 0, L"", L"Write a diagnostic log"},
-        {283, "Adapter", SettingKind::String, 1, 0, 0, 0, -1, 0, L"", L"Graphics adapter"},
+        {283, "Adapter", SettingKind::String, 1, 0, 1, 0, -1, 0, L"", L"Graphics adapter"},
     };
     ASSERT_EQ(settingsSchema().size(), 284u);
     for (const auto& c : cases) {
