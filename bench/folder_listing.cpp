@@ -1,18 +1,22 @@
 #include "bench/folder_listing.h"
 
-#include <cwctype>
+#include <string_view>
 
 namespace vl {
 
+// ASCII letters only, so the test does not depend on the process locale.
 bool hasJsonExtension(const std::wstring& name) {
-    static constexpr wchar_t kExtension[] = L".json";
-    constexpr size_t length = 5;
-    if (name.size() < length) {
+    static constexpr std::wstring_view kExtension = L".json";
+    if (name.size() < kExtension.size()) {
         return false;
     }
-    const size_t start = name.size() - length;
-    for (size_t i = 0; i < length; ++i) {
-        if (std::towlower(static_cast<wint_t>(name[start + i])) != static_cast<wint_t>(kExtension[i])) {
+    const size_t start = name.size() - kExtension.size();
+    for (size_t i = 0; i < kExtension.size(); ++i) {
+        wchar_t c = name[start + i];
+        if (c >= L'A' && c <= L'Z') {
+            c = static_cast<wchar_t>(c - L'A' + L'a');
+        }
+        if (c != kExtension[i]) {
             return false;
         }
     }

@@ -41,6 +41,31 @@ const std::vector<StatMetric>& statMetrics() {
     return metrics;
 }
 
+// The 60-fps settings of a budget search, compared after the budgets.
+struct QualityMetric {
+    const char* label;
+    const char* unit;
+    bool higherIsBetter;
+    int32_t decimals;
+    double (*value)(const QualityResult&);
+    bool (*present)(const QualityResult&);
+};
+
+using Q = const QualityResult&;
+bool always(Q) {
+    return true;
+}
+
+const QualityMetric kQualityAt60[] = {
+    {"Smoke quality at 60 FPS (smoke scale)", "x", true, 2, [](Q q) { return double{q.smokeScale}; }, always},
+    {"Render scale at 60 FPS", "x", true, 2, [](Q q) { return double{q.renderScale}; }, always},
+    {"Max simultaneous fireworks at 60 FPS", "fireworks", true, 0,
+     [](Q q) { return static_cast<double>(q.maxFireworks); }, always},
+    // A GPU time of 0 means the search had no GPU timings.
+    {"GPU time at 60 FPS workload", "ms", false, 2, [](Q q) { return q.gpuMs; },
+     [](Q q) { return q.gpuMs > 0.0; }},
+};
+
 // A missing scenario has no value; an optional metric needs a positive one;
 // a 0 of a scenario that measured no frames is no measurement either.
 bool metricPresent(const StatMetric& metric, const ScenarioResult* scenario, double value) {
@@ -107,25 +132,11 @@ void addQualityRows(std::vector<ComparisonRow>& rows, const BenchmarkRecord& bas
     }
     const QualityResult* b = qualityFor(base, 60);
     const QualityResult* c = qualityFor(current, 60);
-    const auto add = [&](const char* label, const char* unit, bool higherIsBetter, int32_t decimals,
-                         double (*value)(const QualityResult&), bool (*present)(const QualityResult&)) {
-        addComparisonRow(rows, key, label, unit, higherIsBetter, decimals, b != nullptr && present(*b),
-                         b != nullptr ? value(*b) : 0.0, c != nullptr && present(*c),
-                         c != nullptr ? value(*c) : 0.0);
-    };
-    using Q = const QualityResult&;
-    const auto always = [](Q) { return true; };
-    add(
-        "Smoke quality at 60 FPS (smoke scale)", "x", true, 2, [](Q q) { return double{q.smokeScale}; },
-        always);
-    add(
-        "Render scale at 60 FPS", "x", true, 2, [](Q q) { return double{q.renderScale}; }, always);
-    add(
-        "Max simultaneous fireworks at 60 FPS", "fireworks", true, 0,
-        [](Q q) { return static_cast<double>(q.maxFireworks); }, always);
-    add(
-        "GPU time at 60 FPS workload", "ms", false, 2, [](Q q) { return q.gpuMs; },
-        [](Q q) { return q.gpuMs > 0.0; });
+    for (const QualityMetric& metric : kQualityAt60) {
+        addComparisonRow(rows, key, metric.label, metric.unit, metric.higherIsBetter, metric.decimals,
+                         b != nullptr && metric.present(*b), b != nullptr ? metric.value(*b) : 0.0,
+                         c != nullptr && metric.present(*c), c != nullptr ? metric.value(*c) : 0.0);
+    }
 }
 
 } // namespace
