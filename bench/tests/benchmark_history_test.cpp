@@ -3,7 +3,10 @@
 #include "core/folders.h"
 #include "core/tests/test_folder.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <set>
+#include <thread>
 
 namespace vl {
 namespace {
@@ -54,6 +57,37 @@ TEST(BenchmarkHistory, FileNamesComeFromTheIdAndNeverReplaceAFile) {
     ASSERT_TRUE(reloaded.load(folder.path()));
     EXPECT_EQ(reloaded.records.size(), std::size(cases));
     EXPECT_TRUE(reloaded.warnings.empty());
+}
+
+TEST(BenchmarkHistory, WritersSavingTheSameIdAtOnceEachGetTheirOwnFile) {
+    TestFolder folder;
+    constexpr int kWriters = 6;
+    constexpr int kSaves = 4;
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&, w] {
+            BenchmarkHistory history;
+            history.folder = folder.path();
+            for (int i = 0; i < kSaves; ++i) {
+                BenchmarkRecord record = test::sampleRecord("same", "2026-01-01T00:00:00Z");
+                record.notes = std::to_string(w * 100 + i);
+                failures += history.saveRecord(record, nullptr) ? 0 : 1;
+            }
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    BenchmarkHistory history;
+    ASSERT_TRUE(history.load(folder.path()));
+    std::set<std::string> notes;
+    for (const BenchmarkRecord& record : history.records) {
+        notes.insert(record.notes);
+    }
+    EXPECT_EQ(notes.size(), static_cast<size_t>(kWriters * kSaves));
+    EXPECT_EQ(history.records.size(), static_cast<size_t>(kWriters * kSaves));
 }
 
 TEST(BenchmarkHistory, SavingFillsAMissingIdAndTimestamp) {
