@@ -15,9 +15,15 @@ constexpr double kElementEpoch = 2451543.5 - kTerrestrialOffsetDays;
 constexpr double kJ2000 = 2451545.0;
 constexpr double kEarthRadiusKm = 6378.14;
 
-double sinDeg(double degrees) { return std::sin(degrees * kRadians); }
-double cosDeg(double degrees) { return std::cos(degrees * kRadians); }
-double clampUnit(double value) { return std::clamp(value, -1.0, 1.0); }
+double sinDeg(double degrees) {
+    return std::sin(degrees * kRadians);
+}
+double cosDeg(double degrees) {
+    return std::cos(degrees * kRadians);
+}
+double clampUnit(double value) {
+    return std::clamp(value, -1.0, 1.0);
+}
 
 // Apparent diameter of the planets 2..8 at 1 AU, arcseconds.
 constexpr double kDiameterAtOneAu[kSkyBodyCount] = {0, 0, 6.74, 16.92, 9.36, 196.94, 165.6, 70.481, 68.294};
@@ -27,8 +33,12 @@ Vec3d eclipticVector(double distance, double longitude, double latitude) {
             distance * sinDeg(latitude)};
 }
 
-double eclipticLongitude(const Vec3d& v) { return reduceDegrees(std::atan2(v.y, v.x) * kDegrees); }
-double eclipticLatitude(const Vec3d& v) { return std::atan2(v.z, std::hypot(v.x, v.y)) * kDegrees; }
+double eclipticLongitude(const Vec3d& v) {
+    return reduceDegrees(std::atan2(v.y, v.x) * kDegrees);
+}
+double eclipticLatitude(const Vec3d& v) {
+    return std::atan2(v.z, std::hypot(v.x, v.y)) * kDegrees;
+}
 
 struct SunState {
     double distance = 0;
@@ -97,8 +107,8 @@ EquatorialPosition topocentricMoon(const EquatorialPosition& geo, double distanc
     topo.rightAscension = reduceDegrees(geo.rightAscension - rhoParallax * cosDeg(geocentricLatitude) *
                                                                  sinDeg(hourAngle) / cosDeg(geo.declination));
     topo.declination = std::abs(g) >= 1e-6
-                           ? geo.declination -
-                                 rhoParallax * sinDeg(geocentricLatitude) * sinDeg(g - geo.declination) / sinDeg(g)
+                           ? geo.declination - rhoParallax * sinDeg(geocentricLatitude) *
+                                                   sinDeg(g - geo.declination) / sinDeg(g)
                            : geo.declination - rhoParallax * sinDeg(-geo.declination) * cosDeg(hourAngle);
     return topo;
 }
@@ -139,8 +149,8 @@ void addPerturbations(int body, const OuterAnomalies& m, double& longitude, doub
                      0.014 * sinDeg(Mj - 3 * Ms + 32);
         latitude += -0.020 * cosDeg(2 * Mj - 4 * Ms - 2) + 0.018 * sinDeg(2 * Mj - 6 * Ms - 49);
     } else if (body == kUranus) {
-        longitude += 0.040 * sinDeg(Ms - 2 * Mu + 6) + 0.035 * sinDeg(Ms - 3 * Mu + 33) -
-                     0.015 * sinDeg(Mj - Mu + 20);
+        longitude +=
+            0.040 * sinDeg(Ms - 2 * Mu + 6) + 0.035 * sinDeg(Ms - 3 * Mu + 33) - 0.015 * sinDeg(Mj - Mu + 20);
     }
 }
 
@@ -157,13 +167,20 @@ double saturnRingTerm(double d, const Vec3d& geocentric) {
 double planetMagnitude(int body, double r, double R, double fv, double ringTerm) {
     const double distanceTerm = 5.0 * std::log10(r * R);
     switch (body) {
-    case kMercury: return -0.36 + distanceTerm + 0.027 * fv + 2.2e-13 * std::pow(fv, 6);
-    case kVenus: return -4.34 + distanceTerm + 0.013 * fv + 4.2e-7 * fv * fv * fv;
-    case kMars: return -1.51 + distanceTerm + 0.016 * fv;
-    case kJupiter: return -9.25 + distanceTerm + 0.014 * fv;
-    case kSaturn: return -9.0 + distanceTerm + 0.044 * fv + ringTerm;
-    case kUranus: return -7.15 + distanceTerm + 0.001 * fv;
-    default: return -6.90 + distanceTerm + 0.001 * fv;
+    case kMercury:
+        return -0.36 + distanceTerm + 0.027 * fv + 2.2e-13 * std::pow(fv, 6);
+    case kVenus:
+        return -4.34 + distanceTerm + 0.013 * fv + 4.2e-7 * fv * fv * fv;
+    case kMars:
+        return -1.51 + distanceTerm + 0.016 * fv;
+    case kJupiter:
+        return -9.25 + distanceTerm + 0.014 * fv;
+    case kSaturn:
+        return -9.0 + distanceTerm + 0.044 * fv + ringTerm;
+    case kUranus:
+        return -7.15 + distanceTerm + 0.001 * fv;
+    default:
+        return -6.90 + distanceTerm + 0.001 * fv;
     }
 }
 
@@ -201,11 +218,17 @@ Matrix3 rotationY(double radians) {
 
 } // namespace
 
-double julianDay(double unixSeconds) { return unixSeconds / 86400.0 + kUnixEpochJulianDay; }
+double julianDay(double unixSeconds) {
+    return unixSeconds / 86400.0 + kUnixEpochJulianDay;
+}
 
-double elementDay(double julianDayUt) { return julianDayUt - kElementEpoch; }
+double elementDay(double julianDayUt) {
+    return julianDayUt - kElementEpoch;
+}
 
-double eclipticObliquity(double d) { return 23.4393 - 3.563e-7 * d; }
+double eclipticObliquity(double d) {
+    return 23.4393 - 3.563e-7 * d;
+}
 
 double reduceDegrees(double degrees) {
     const double reduced = std::fmod(degrees, 360.0);
@@ -224,27 +247,28 @@ OrbitalElements orbitalElements(int body, double d) {
         return {125.1228 - 0.0529538083 * d, 5.1454, 318.0634 + 0.1643573223 * d, 60.2666, 0.0549,
                 115.3654 + 13.0649929509 * d};
     case kMercury:
-        return {48.3313 + 3.24587e-5 * d, 7.0047 + 5.0e-8 * d, 29.1241 + 1.01444e-5 * d, 0.387098,
-                0.205635 + 5.59e-10 * d, 168.6562 + 4.0923344368 * d};
+        return {48.3313 + 3.24587e-5 * d, 7.0047 + 5.0e-8 * d,        29.1241 + 1.01444e-5 * d, 0.387098,
+                0.205635 + 5.59e-10 * d,  168.6562 + 4.0923344368 * d};
     case kVenus:
-        return {76.6799 + 2.4659e-5 * d, 3.3946 + 2.75e-8 * d, 54.891 + 1.38374e-5 * d, 0.72333,
+        return {76.6799 + 2.4659e-5 * d, 3.3946 + 2.75e-8 * d,      54.891 + 1.38374e-5 * d, 0.72333,
                 0.006773 - 1.302e-9 * d, 48.0052 + 1.6021302244 * d};
     case kMars:
-        return {49.5574 + 2.11081e-5 * d, 1.8497 - 1.78e-8 * d, 286.5016 + 2.92961e-5 * d, 1.523688,
-                0.093405 + 2.516e-9 * d, 18.6021 + 0.5240207766 * d};
+        return {49.5574 + 2.11081e-5 * d, 1.8497 - 1.78e-8 * d,      286.5016 + 2.92961e-5 * d, 1.523688,
+                0.093405 + 2.516e-9 * d,  18.6021 + 0.5240207766 * d};
     case kJupiter:
-        return {100.4542 + 2.76854e-5 * d, 1.303 - 1.557e-7 * d, 273.8777 + 1.64505e-5 * d, 5.20256,
-                0.048498 + 4.469e-9 * d, 19.895 + 0.0830853001 * d};
+        return {100.4542 + 2.76854e-5 * d, 1.303 - 1.557e-7 * d,     273.8777 + 1.64505e-5 * d, 5.20256,
+                0.048498 + 4.469e-9 * d,   19.895 + 0.0830853001 * d};
     case kSaturn:
-        return {113.6634 + 2.3898e-5 * d, 2.4886 - 1.081e-7 * d, 339.3939 + 2.97661e-5 * d, 9.55475,
-                0.055546 - 9.499e-9 * d, 316.967 + 0.0334442282 * d};
+        return {113.6634 + 2.3898e-5 * d, 2.4886 - 1.081e-7 * d,     339.3939 + 2.97661e-5 * d, 9.55475,
+                0.055546 - 9.499e-9 * d,  316.967 + 0.0334442282 * d};
     case kUranus:
-        return {74.0005 + 1.3978e-5 * d, 0.7733 + 1.9e-8 * d, 96.6612 + 3.0565e-5 * d, 19.18171 - 1.55e-8 * d,
-                0.047318 + 7.45e-9 * d, 142.5905 + 0.011725806 * d};
+        return {74.0005 + 1.3978e-5 * d, 0.7733 + 1.9e-8 * d,    96.6612 + 3.0565e-5 * d,
+                19.18171 - 1.55e-8 * d,  0.047318 + 7.45e-9 * d, 142.5905 + 0.011725806 * d};
     case kNeptune:
-        return {131.7806 + 3.0173e-5 * d, 1.77 - 2.55e-7 * d, 272.8461 - 6.027e-6 * d, 30.05826 + 3.313e-8 * d,
-                0.008606 + 2.15e-9 * d, 260.2471 + 0.005995147 * d};
-    default: return {};
+        return {131.7806 + 3.0173e-5 * d, 1.77 - 2.55e-7 * d,     272.8461 - 6.027e-6 * d,
+                30.05826 + 3.313e-8 * d,  0.008606 + 2.15e-9 * d, 260.2471 + 0.005995147 * d};
+    default:
+        return {};
     }
 }
 
@@ -298,7 +322,9 @@ Vec3d multiplyMatrix3(const Matrix3& m, const Vec3d& v) {
             m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
-Matrix3 transposeMatrix3(const Matrix3& m) { return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]}; }
+Matrix3 transposeMatrix3(const Matrix3& m) {
+    return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]};
+}
 
 double siderealTime(double julianDayUt, double longitude) {
     const double D = julianDayUt - kJ2000;
@@ -345,7 +371,9 @@ double atmosphericExtinction(double altitude) {
     return 0.2 / (s + 0.025 * std::exp(-11.0 * s));
 }
 
-MoonEcliptic geocentricMoon(double d) { return moonFromSun(d, sunState(d)); }
+MoonEcliptic geocentricMoon(double d) {
+    return moonFromSun(d, sunState(d));
+}
 
 void computeMoonAndPlanets(double julianDayUt, double latitude, double longitude,
                            std::array<SkyBody, kSkyBodyCount>& bodies) {
@@ -372,7 +400,8 @@ double sunAltitudeAt(double unixSeconds, double latitude, double longitude) {
     fillSun(sunState(d), eclipticObliquity(d), sun);
     const Matrix3 frame = horizonFrameMatrix(siderealTime(jd, longitude), latitude);
     double azimuth = 0;
-    return vectorToAltAz(multiplyMatrix3(frame, equatorialVector(sun.rightAscension, sun.declination)), azimuth);
+    return vectorToAltAz(multiplyMatrix3(frame, equatorialVector(sun.rightAscension, sun.declination)),
+                         azimuth);
 }
 
 double nextDarkTime(double unixSeconds, double latitude, double longitude) {

@@ -24,14 +24,23 @@ constexpr Matrix3 kIdentityMatrix3{1, 0, 0, 0, 1, 0, 0, 0, 1};
 
 // Slots of the bodies, in the order NightSky keeps them.
 enum SkyBodySlot : int32_t {
-    kSun = 0, kMoon, kMercury, kVenus, kMars, kJupiter, kSaturn, kUranus, kNeptune, kSkyBodyCount
+    kSun = 0,
+    kMoon,
+    kMercury,
+    kVenus,
+    kMars,
+    kJupiter,
+    kSaturn,
+    kUranus,
+    kNeptune,
+    kSkyBodyCount
 };
 
 struct SkyBody {
     int32_t id = 0;
     double rightAscension = 0; // of date, 0..360
     double declination = 0;
-    double distance = 0;       // AU for the Sun and the planets (geocentric); km for the Moon
+    double distance = 0; // AU for the Sun and the planets (geocentric); km for the Moon
     double magnitude = 0;
     double phaseAngle = 0;
     double illuminatedFraction = 1.0;
@@ -51,7 +60,7 @@ struct OrbitPosition {
     double distance = 0;
     double longitude = 0; // ecliptic, 0..360
     double latitude = 0;
-    Vec3d vector;         // rectangular ecliptic coordinates, same unit as the distance
+    Vec3d vector; // rectangular ecliptic coordinates, same unit as the distance
 };
 
 struct EquatorialPosition {

@@ -16,8 +16,7 @@ constexpr double kRadiansPerMilliarcsecond = 4.8481368110953594e-9;
 constexpr double kHalfArcminute = 0.0001454441043328608;
 
 // Little-endian field readers; the caller has checked that the record fits.
-template <typename T>
-T field(const uint8_t* record, size_t offset) {
+template <typename T> T field(const uint8_t* record, size_t offset) {
     T value;
     std::memcpy(&value, record + offset, sizeof(T));
     return value;
@@ -39,8 +38,8 @@ SkyPlace skyPlace(double alpha, double delta) {
 }
 
 CatalogueStar starFromRecord(const uint8_t* record, uint32_t index) {
-    const SkyPlace place = skyPlace(field<float>(record, 0) * kRadiansPerDegree,
-                                    field<float>(record, 4) * kRadiansPerDegree);
+    const SkyPlace place =
+        skyPlace(field<float>(record, 0) * kRadiansPerDegree, field<float>(record, 4) * kRadiansPerDegree);
     const double pmRa = field<int16_t>(record, 8) * kRadiansPerMilliarcsecond;
     const double pmDec = field<int16_t>(record, 10) * kRadiansPerMilliarcsecond;
     CatalogueStar star;
@@ -113,8 +112,10 @@ MessierObject messierObject(double rightAscension, double declination, float maj
     const Vec3d minorDirection = place.north * -std::sin(pa) + place.east * std::cos(pa);
     MessierObject object;
     object.centre = toFloat(place.centre);
-    object.majorTip = toFloat(normalize(place.centre + majorDirection * std::tan(majorArcmin * kHalfArcminute)));
-    object.minorTip = toFloat(normalize(place.centre + minorDirection * std::tan(minorArcmin * kHalfArcminute)));
+    object.majorTip =
+        toFloat(normalize(place.centre + majorDirection * std::tan(majorArcmin * kHalfArcminute)));
+    object.minorTip =
+        toFloat(normalize(place.centre + minorDirection * std::tan(minorArcmin * kHalfArcminute)));
     return object;
 }
 
@@ -123,20 +124,21 @@ std::optional<std::vector<CatalogueStar>> readStars(std::span<const uint8_t> byt
 }
 
 std::optional<std::vector<ConstellationSegment>> readSegments(std::span<const uint8_t> bytes) {
-    return readRecords<ConstellationSegment>(bytes, kConstellationFormat, [](const uint8_t* record, uint32_t) {
-        ConstellationSegment segment;
-        segment.first = pointFromDegrees(field<float>(record, 0), field<float>(record, 4));
-        segment.second = pointFromDegrees(field<float>(record, 8), field<float>(record, 12));
-        segment.zodiac = (record[17] & 1u) != 0;
-        return segment;
-    });
+    return readRecords<ConstellationSegment>(
+        bytes, kConstellationFormat, [](const uint8_t* record, uint32_t) {
+            ConstellationSegment segment;
+            segment.first = pointFromDegrees(field<float>(record, 0), field<float>(record, 4));
+            segment.second = pointFromDegrees(field<float>(record, 8), field<float>(record, 12));
+            segment.zodiac = (record[17] & 1u) != 0;
+            return segment;
+        });
 }
 
 std::optional<std::vector<MessierObject>> readMessierObjects(std::span<const uint8_t> bytes) {
     return readRecords<MessierObject>(bytes, kMessierFormat, [](const uint8_t* record, uint32_t) {
-        MessierObject object = messierObject(field<float>(record, 4), field<float>(record, 8),
-                                             field<float>(record, 12), field<float>(record, 16),
-                                             field<float>(record, 20));
+        MessierObject object =
+            messierObject(field<float>(record, 4), field<float>(record, 8), field<float>(record, 12),
+                          field<float>(record, 16), field<float>(record, 20));
         object.magnitude = field<float>(record, 24);
         object.number = record[0];
         object.kind = record[1];

@@ -29,10 +29,10 @@ constexpr size_t kCatalogueHeaderSize = 12;
 constexpr int16_t kNoColourIndex = 32767;
 
 struct CatalogueStar {
-    Vec3 direction;  // J2000 unit vector
-    Vec3 motion;     // radians per year
+    Vec3 direction; // J2000 unit vector
+    Vec3 motion;    // radians per year
     float magnitude = 0;
-    Vec3 colour;     // linear RGB
+    Vec3 colour; // linear RGB
     float twinklePhase = 0;
 };
 

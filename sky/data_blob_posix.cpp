@@ -5,8 +5,12 @@
 namespace vl {
 
 // A native build embeds nothing; the development files serve.
-bool loadBlobResource(int, DataBlob&) { return false; }
+bool loadBlobResource(int, DataBlob&) {
+    return false;
+}
 
-std::wstring blobExecutablePath() { return modulePath(); }
+std::wstring blobExecutablePath() {
+    return modulePath();
+}
 
 } // namespace vl

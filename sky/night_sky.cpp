@@ -23,7 +23,9 @@ NightSkyOptions nightSkyOptionsFrom(const Settings& settings) {
     return options;
 }
 
-double yearsSinceJ2000At(double unixSeconds) { return unixSeconds * 3.168808781402895e-8 - 29.999997807184627; }
+double yearsSinceJ2000At(double unixSeconds) {
+    return unixSeconds * 3.168808781402895e-8 - 29.999997807184627;
+}
 
 void NightSky::update(double unixSeconds) {
     unixTime = unixSeconds;

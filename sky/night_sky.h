@@ -16,8 +16,8 @@ namespace vl {
 struct Settings;
 
 struct NightSkyOptions {
-    double latitude = 40.0;   // degrees, north positive
-    double longitude = -100.0; // degrees, east positive
+    double latitude = 40.0;     // degrees, north positive
+    double longitude = -100.0;  // degrees, east positive
     double viewAzimuth = 180.0; // direction the screen faces, degrees from north
     float limitingMagnitude = 7.0f;
     float starBrightness = 1.0f;
@@ -33,7 +33,7 @@ struct NightSkyOptions {
 NightSkyOptions nightSkyOptionsFrom(const Settings& settings);
 
 class NightSky {
-public:
+  public:
     // Recomputes the frames and the bodies for a Unix time.
     void update(double unixSeconds);
 

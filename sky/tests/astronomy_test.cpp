@@ -26,7 +26,9 @@ double unixFromUtc(int year, int month, int day, int hour = 0, int minute = 0, d
 }
 
 // A JD of universal time whose terrestrial time is `julianDayTt`.
-double utFromTt(double julianDayTt) { return julianDayTt - kTerrestrialOffsetDays; }
+double utFromTt(double julianDayTt) {
+    return julianDayTt - kTerrestrialOffsetDays;
+}
 
 double separation(double ra1, double dec1, double ra2, double dec2) {
     const Vec3d a = equatorialVector(ra1, dec1), b = equatorialVector(ra2, dec2);
@@ -37,7 +39,9 @@ double separation(const SkyBody& a, const SkyBody& b) {
     return separation(a.rightAscension, a.declination, b.rightAscension, b.declination);
 }
 
-double angleDifference(double a, double b) { return std::remainder(a - b, 360.0); }
+double angleDifference(double a, double b) {
+    return std::remainder(a - b, 360.0);
+}
 
 std::array<SkyBody, kSkyBodyCount> bodiesAt(double unixSeconds, double latitude = 0, double longitude = 0) {
     std::array<SkyBody, kSkyBodyCount> bodies{};
@@ -88,7 +92,8 @@ TEST(HorizonFrame, PoleStandsAtTheLatitudeDueNorth) {
                 EXPECT_NEAR(azimuth, 0.0, 1e-9) << latitude << " " << lst;
             }
             // The meridian star (hour angle 0) on the equator culminates due south.
-            const double culmination = vectorToAltAz(multiplyMatrix3(frame, equatorialVector(lst, 0.0)), azimuth);
+            const double culmination =
+                vectorToAltAz(multiplyMatrix3(frame, equatorialVector(lst, 0.0)), azimuth);
             EXPECT_NEAR(culmination, 90.0 - std::abs(latitude), 1e-9);
         }
     }
@@ -107,8 +112,12 @@ TEST(HorizonFrame, VectorToAltAzTable) {
         double azimuth, altitude;
     };
     const Case cases[] = {
-        {{0, 1, 0}, 0, 0},   {{1, 0, 0}, 90, 0},   {{0, -1, 0}, 180, 0},
-        {{-1, 0, 0}, 270, 0}, {{1, 1, -std::sqrt(2.0)}, 45, -45}, {{0, 0, 3}, 0, 90},
+        {{0, 1, 0}, 0, 0},
+        {{1, 0, 0}, 90, 0},
+        {{0, -1, 0}, 180, 0},
+        {{-1, 0, 0}, 270, 0},
+        {{1, 1, -std::sqrt(2.0)}, 45, -45},
+        {{0, 0, 3}, 0, 90},
         {{-1e-300, 1, 0}, 0, 0}, // never 360
     };
     for (const Case& c : cases) {
@@ -199,21 +208,23 @@ TEST(Moon, TopocentricShiftMatchesTheObserversOffset) {
         const double jd = julianDay(p.unixSeconds);
         const double d = elementDay(jd);
         const MoonEcliptic moon = geocentricMoon(d);
-        const EquatorialPosition geo = eclipticToEquatorial(
-            Vec3d{std::cos(moon.longitude * kDeg) * std::cos(moon.latitude * kDeg),
-                  std::sin(moon.longitude * kDeg) * std::cos(moon.latitude * kDeg), std::sin(moon.latitude * kDeg)},
-            eclipticObliquity(d));
+        const EquatorialPosition geo =
+            eclipticToEquatorial(Vec3d{std::cos(moon.longitude * kDeg) * std::cos(moon.latitude * kDeg),
+                                       std::sin(moon.longitude * kDeg) * std::cos(moon.latitude * kDeg),
+                                       std::sin(moon.latitude * kDeg)},
+                                 eclipticObliquity(d));
         const double lst = siderealTime(jd, p.longitude);
         const double phi = (p.latitude - 0.1924 * std::sin(2 * p.latitude * kDeg)) * kDeg;
         const double rho = 0.99833 + 0.00167 * std::cos(2 * p.latitude * kDeg);
-        const Vec3d observer{rho * std::cos(phi) * std::cos(lst * kDeg), rho * std::cos(phi) * std::sin(lst * kDeg),
-                             rho * std::sin(phi)};
+        const Vec3d observer{rho * std::cos(phi) * std::cos(lst * kDeg),
+                             rho * std::cos(phi) * std::sin(lst * kDeg), rho * std::sin(phi)};
         const Vec3d seen = equatorialVector(geo.rightAscension, geo.declination) * moon.distance - observer;
         const double ra = std::atan2(seen.y, seen.x) / kDeg;
         const double dec = std::asin(seen.z / length(seen)) / kDeg;
         const SkyBody topo = bodiesAt(p.unixSeconds, p.latitude, p.longitude)[kMoon];
         EXPECT_LT(separation(topo.rightAscension, topo.declination, ra, dec), 0.01) << p.latitude;
-        EXPECT_GT(separation(topo.rightAscension, topo.declination, geo.rightAscension, geo.declination), 0.05)
+        EXPECT_GT(separation(topo.rightAscension, topo.declination, geo.rightAscension, geo.declination),
+                  0.05)
             << p.latitude;
         EXPECT_NEAR(topo.distance, moon.distance * 6378.14, 1e-6);
     }

@@ -25,8 +25,7 @@ std::vector<uint8_t> catalogueFile(const char* magic, uint32_t count, size_t rec
     return bytes;
 }
 
-template <typename T>
-void put(std::vector<uint8_t>& bytes, size_t offset, T value) {
+template <typename T> void put(std::vector<uint8_t>& bytes, size_t offset, T value) {
     std::memcpy(bytes.data() + offset, &value, sizeof(T));
 }
 
@@ -79,9 +78,9 @@ TEST(CatalogueStars, RecordsBecomeDirectionsMotionsAndMagnitudes) {
         Vec3 motionPerMas; // motion / (pm x radians per milliarcsecond)
     };
     const Case cases[] = {
-        {0, 0, 1000, 0, 1234, {1, 0, 0}, {0, 1, 0}},     // eastward motion at the equinox
-        {90, 0, -500, 0, -1440, {0, 1, 0}, {1, 0, 0}},   // east is -x there; negative pm flips it
-        {0, 0, 0, 2000, 8040, {1, 0, 0}, {0, 0, 1}},     // northward
+        {0, 0, 1000, 0, 1234, {1, 0, 0}, {0, 1, 0}},   // eastward motion at the equinox
+        {90, 0, -500, 0, -1440, {0, 1, 0}, {1, 0, 0}}, // east is -x there; negative pm flips it
+        {0, 0, 0, 2000, 8040, {1, 0, 0}, {0, 0, 1}},   // northward
         {180, 60, 0, 1000, 0, {-0.5f, 0, 0.866025f}, {0.866025f, 0, 0.5f}},
     };
     std::vector<uint8_t> file = catalogueFile("VLSTARS1", std::size(cases), std::size(cases) * 16);
@@ -167,7 +166,12 @@ TEST(MessierObjects, AxisTipsLieHalfAnAxisAwayAlongThePositionAngle) {
         {0, 0, 60, 20, 0, {0, 0, 1}, {0, 1, 0}},
         {0, 0, 60, 20, 90, {0, 1, 0}, {0, 0, -1}},
         {0, 0, 30, 30, 180, {0, 0, -1}, {0, -1, 0}},
-        {90, 0, 190, 60, 35, {-std::sin(35 * kDegree), 0, std::cos(35 * kDegree)},
+        {90,
+         0,
+         190,
+         60,
+         35,
+         {-std::sin(35 * kDegree), 0, std::cos(35 * kDegree)},
          {-std::cos(35 * kDegree), 0, -std::sin(35 * kDegree)}},
     };
     for (const Case& c : cases) {

@@ -15,7 +15,9 @@ std::string developmentFile(const char* name) {
     return test::readRaw(developmentFilePath(blobExecutablePath(), name));
 }
 
-std::string blobText(const DataBlob& blob) { return std::string(reinterpret_cast<const char*>(blob.data), blob.size); }
+std::string blobText(const DataBlob& blob) {
+    return std::string(reinterpret_cast<const char*>(blob.data), blob.size);
+}
 
 TEST(DataBlobResource, EmbeddedCataloguesAreUsedInPlace) {
     struct Case {
@@ -50,6 +52,12 @@ TEST(DataBlobResource, ResourceWinsOverAFileAndTheFileServesWithoutOne) {
     fromFile.load(999, "data/stars.bin");
     EXPECT_FALSE(fromFile.owned.empty());
     EXPECT_EQ(blobText(fromFile), developmentFile("data/stars.bin"));
+
+    // An empty resource is taken all the same (and then refused as a catalogue).
+    DataBlob empty;
+    empty.load(120, "data/stars.bin");
+    EXPECT_EQ(empty.size, 0u);
+    EXPECT_TRUE(empty.owned.empty());
 
     DataBlob none;
     none.load(998, "data/missing.bin");

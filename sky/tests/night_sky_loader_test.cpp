@@ -20,7 +20,7 @@ std::vector<uint8_t> catalogue(const char* magic, uint32_t count, size_t recordS
 }
 
 class NightSkyLoaderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { openLogFile(folder.file(L"log.txt")); }
     void TearDown() override { closeLogFile(); }
 
