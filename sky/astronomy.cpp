@@ -322,10 +322,6 @@ Vec3d multiplyMatrix3(const Matrix3& m, const Vec3d& v) {
             m[6] * v.x + m[7] * v.y + m[8] * v.z};
 }
 
-Matrix3 transposeMatrix3(const Matrix3& m) {
-    return {m[0], m[3], m[6], m[1], m[4], m[7], m[2], m[5], m[8]};
-}
-
 double siderealTime(double julianDayUt, double longitude) {
     const double D = julianDayUt - kJ2000;
     const double gmst = 280.46061837 + 360.98564736629 * D + 2.9078786294442636e-13 * D * D -

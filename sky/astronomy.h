@@ -94,7 +94,6 @@ OrbitPosition positionFromElements(const OrbitalElements& elements);
 EquatorialPosition eclipticToEquatorial(const Vec3d& ecliptic, double obliquity);
 Matrix3 multiplyMatrix3(const Matrix3& a, const Matrix3& b);
 Vec3d multiplyMatrix3(const Matrix3& m, const Vec3d& v);
-Matrix3 transposeMatrix3(const Matrix3& m);
 
 // Local mean sidereal time, 0..360, for east-positive longitude.
 double siderealTime(double julianDayUt, double longitude);

@@ -3,6 +3,8 @@
 // one, else the file of the same content in the development tree (three folders
 // above the executable's folder), read whole.
 
+#include "resources/resource_ids.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -11,10 +13,10 @@
 
 namespace vl {
 
-// Resource ids (type RCDATA) of the catalogues; the resource script uses the same.
-constexpr int kStarCatalogueResource = 110;
-constexpr int kConstellationResource = 111;
-constexpr int kMessierResource = 112;
+// Resource ids (type RCDATA) of the catalogues, as the resource script embeds them.
+constexpr int kStarCatalogueResource = VL_IDR_STARS;
+constexpr int kConstellationResource = VL_IDR_CONSTELLATIONS;
+constexpr int kMessierResource = VL_IDR_MESSIER;
 
 struct DataBlob {
     DataBlob() = default;
