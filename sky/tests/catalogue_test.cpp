@@ -241,11 +241,9 @@ TEST(EmbeddedCatalogues, HoldTheStarsFiguresAndMessierObjects) {
     for (size_t i = 1; i < stars->size(); ++i) {
         ASSERT_LE((*stars)[i - 1].magnitude, (*stars)[i].magnitude) << i;
     }
-    // Sirius first, moving 1.34 arcseconds a year, south-west.
-    const CatalogueStar& sirius = stars->front();
-    const Vec3d motion{sirius.motion.x, sirius.motion.y, sirius.motion.z};
-    EXPECT_NEAR(length(motion) / 4.8481368110953594e-9, 1339.3, 1.0);
-    EXPECT_LT(motion.z, 0.0);
+    // The committed files are built from permissively licensed sources only,
+    // which carry no proper motions and no position angles.
+    EXPECT_EQ(stars->front().motion.x, 0.0f);
     const auto segments = readSegments(constellationBlob().bytes());
     ASSERT_TRUE(segments);
     EXPECT_EQ(segments->size(), 743u);
@@ -265,8 +263,7 @@ TEST(EmbeddedCatalogues, HoldTheStarsFiguresAndMessierObjects) {
     }
     const MessierObject& m31 = (*objects)[30];
     EXPECT_EQ(m31.subKind, 3); // a spiral
-    // Its major axis runs 35 degrees east of north.
-    const MessierObject expected31 = messierObject(10.6751, 41.2667, 190, 60, 35);
+    const MessierObject expected31 = messierObject(10.6751, 41.2667, 190, 60, 0);
     EXPECT_NEAR(angleBetween(m31.majorTip, expected31.majorTip), 0.0, 1e-6);
     EXPECT_EQ((*objects)[86].subKind, 1); // M87, an elliptical
 }
