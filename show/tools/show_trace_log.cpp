@@ -113,7 +113,7 @@ void clearEmission(EmissionLists& lists) {
 
 } // namespace
 
-void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace) {
+void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace, float measuredShare) {
     for (int64_t f = 0; f < frames; ++f) {
         const std::vector<Tagged> shellsBefore = shellTags(show);
         const std::vector<Tagged> delayedBefore = delayedTags(show);
@@ -148,6 +148,10 @@ void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrac
         mixValue(trace.hash, show.phase);
         mixValue(trace.hash, show.stats.estimatedLoad);
         clearEmission(show.emission);
+        if (measuredShare > 0.0f) {
+            show.measuredParticles = static_cast<uint32_t>(static_cast<float>(show.stats.estimatedLoad) * measuredShare);
+            show.measuredValid = true;
+        }
     }
 }
 

@@ -36,6 +36,9 @@ struct ShowTrace {
 
 // Advances `show` by `frames` frames of `frameSeconds` each, folding the
 // frame's output into `trace` and emptying the lists as the engine does.
-void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace);
+// With `measuredShare` above 0 the frame also reports a measured particle
+// count of that share of the estimate, as the engine does once it measures.
+void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace,
+               float measuredShare = 0.0f);
 
 } // namespace vl
