@@ -195,8 +195,9 @@ TEST(ShowDirector, NoSalvoWhileOverBudget) {
     for (int i = 0; i < 600; ++i) {
         show.tick();
         ASSERT_TRUE(show.plannedLaunches.empty());
-        if (show.time > 0.3)
+        if (show.time > 0.3) {
             ASSERT_LE(show.nextLaunch - show.time, 0.25 + 1e-9);
+        }
     }
     EXPECT_EQ(show.launchCount, 0u);
 }
@@ -264,8 +265,9 @@ TEST(ShowDirector, PhaseMachineFollowsTheTransitionTable) {
             // Later finales come 127.5 + 52.5 U seconds after the previous one started.
             EXPECT_GE(show.nextFinale - show.time, 127.5 - 1e-3);
             EXPECT_LE(show.nextFinale - show.time, 180.0 + 1e-3);
-            if (lastFinaleStart >= 0)
+            if (lastFinaleStart >= 0) {
                 EXPECT_GE(show.time - lastFinaleStart, 127.5 - 0.01);
+            }
             lastFinaleStart = show.time;
             continue;
         }

@@ -138,8 +138,9 @@ TEST(ShowScenarios, ScriptedSequences) {
                 EXPECT_NE(std::find(c.types.begin(), c.types.end(), launches[i].second), c.types.end());
             } else {
                 EXPECT_EQ(launches[i].second, c.types[i]) << showScenarioName(c.scenario) << " " << i;
-                if (i > 0)
+                if (i > 0) {
                     expectStepGap(launches[i].first - launches[i - 1].first, c.spacing);
+                }
             }
         }
         EXPECT_EQ(show.phase, ShowPhase::Scripted);
@@ -152,8 +153,9 @@ TEST(ShowScenarios, GalleryShowsEveryTypeInTurn) {
     ASSERT_EQ(launches.size(), 34u);
     for (std::size_t i = 0; i < launches.size(); ++i) {
         EXPECT_EQ(launches[i].second, static_cast<int32_t>(i % 33));
-        if (i > 0)
+        if (i > 0) {
             expectStepGap(launches[i].first - launches[i - 1].first, 8.0);
+        }
     }
 }
 
