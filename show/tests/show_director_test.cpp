@@ -214,6 +214,22 @@ TEST(ShowDirector, FireworksCapDefersTheSalvo) {
     EXPECT_NEAR(show.nextLaunch - show.time, 0.3, 1e-9);
 }
 
+TEST(ShowDirector, SalvoDensityShrinksNearTheBudget) {
+    struct Case {
+        uint32_t measured;
+        float lowest, highest;
+    };
+    const Case cases[] = {{0, 1.0f, 1.0f}, {399900, 0.35f, 0.35f}};
+    for (const Case& c : cases) {
+        ShowDirector show = startShow(Settings{});
+        show.measuredParticles = c.measured;
+        show.planSalvo();
+        ASSERT_FALSE(show.plannedLaunches.empty());
+        EXPECT_GE(show.loadScale, c.lowest);
+        EXPECT_LE(show.loadScale, c.highest);
+    }
+}
+
 TEST(ShowDirector, FinaleTimer) {
     struct Case {
         int32_t frequency;

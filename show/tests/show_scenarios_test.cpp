@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -80,6 +81,18 @@ TEST(ShowTrace, ProceduralShowIsReproducibleThroughEveryPhase) {
             EXPECT_EQ(a.phases[static_cast<std::size_t>(p)].sparks, b.phases[static_cast<std::size_t>(p)].sparks);
         }
         EXPECT_NE(a.hash, runTrace(s, 0, 22, 60.0, measured).hash);
+        // The novelty scoring keeps every aerial type in the show, and the
+        // ground salvos come when ground effects are on.
+        std::array<uint64_t, kFireworkTypeCount> bursts{};
+        uint64_t ground = 0;
+        for (const PhaseTrace& p : a.phases) {
+            for (int t = 0; t < kFireworkTypeCount; ++t)
+                bursts[static_cast<std::size_t>(t)] += p.bursts[static_cast<std::size_t>(t)];
+            ground += p.groundLaunches;
+        }
+        for (int t = 0; t < 29; ++t)
+            EXPECT_GT(bursts[static_cast<std::size_t>(t)], 0u) << t;
+        EXPECT_GT(ground, 0u);
     }
 }
 
