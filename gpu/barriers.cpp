@@ -57,7 +57,8 @@ void addTransition(BarrierBatch& batch, const GpuBarrier& entry) {
 
 } // namespace
 
-void recordBarriers(const GpuDevice& device, VkCommandBuffer commands, const std::vector<GpuBarrier>& barriers) {
+void recordBarriers(const GpuDevice& device, VkCommandBuffer commands,
+                    const std::vector<GpuBarrier>& barriers) {
     if (barriers.empty()) {
         return;
     }
@@ -83,8 +84,8 @@ void recordHostReadBarrier(const GpuDevice& device, VkCommandBuffer commands) {
     VkMemoryBarrier barrier{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
     barrier.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
     barrier.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
-    device.fn->vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1,
-                                    &barrier, 0, nullptr, 0, nullptr);
+    device.fn->vkCmdPipelineBarrier(commands, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0,
+                                    1, &barrier, 0, nullptr, 0, nullptr);
 }
 
 } // namespace vl

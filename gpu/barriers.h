@@ -14,14 +14,15 @@ enum class GpuBarrierKind { Transition, Uav };
 
 struct GpuBarrier {
     GpuBarrierKind kind = GpuBarrierKind::Transition;
-    VkBuffer buffer = VK_NULL_HANDLE;  // one of buffer and image, for a transition
+    VkBuffer buffer = VK_NULL_HANDLE; // one of buffer and image, for a transition
     VkImage image = VK_NULL_HANDLE;
     uint32_t before = 0;
     uint32_t after = 0;
 };
 
 // Records every entry in one call; nothing for an empty list.
-void recordBarriers(const GpuDevice& device, VkCommandBuffer commands, const std::vector<GpuBarrier>& barriers);
+void recordBarriers(const GpuDevice& device, VkCommandBuffer commands,
+                    const std::vector<GpuBarrier>& barriers);
 
 } // namespace vl
 

@@ -45,7 +45,7 @@ void destroyGpuBuffer(const GpuDevice& device, GpuBuffer& buffer) {
         device.fn->vkDestroyBuffer(device.device, buffer.resource, nullptr);
     }
     if (buffer.memory != VK_NULL_HANDLE) {
-        device.fn->vkFreeMemory(device.device, buffer.memory, nullptr);  // also unmaps
+        device.fn->vkFreeMemory(device.device, buffer.memory, nullptr); // also unmaps
     }
     buffer.resource = VK_NULL_HANDLE;
     buffer.memory = VK_NULL_HANDLE;

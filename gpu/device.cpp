@@ -6,7 +6,8 @@ namespace vl {
 namespace {
 
 std::vector<const char*> deviceExtensions(const GpuDeviceFacts& facts, bool surfaces) {
-    std::vector<const char*> names = {VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME, VK_EXT_ROBUSTNESS_2_EXTENSION_NAME};
+    std::vector<const char*> names = {VK_KHR_PUSH_DESCRIPTOR_EXTENSION_NAME,
+                                      VK_EXT_ROBUSTNESS_2_EXTENSION_NAME};
     if (facts.properties.apiVersion < VK_API_VERSION_1_2) {
         names.push_back(VK_KHR_TIMELINE_SEMAPHORE_EXTENSION_NAME);
     }
@@ -42,9 +43,11 @@ VkResult createGpuDevice(std::shared_ptr<GpuInstance> instance, VkPhysicalDevice
     VkPhysicalDeviceVulkan12Features v12{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
     v12.timelineSemaphore = VK_TRUE;
     v12.shaderFloat16 = facts.shaderFloat16;
-    VkPhysicalDeviceTimelineSemaphoreFeatures timeline{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_TIMELINE_SEMAPHORE_FEATURES};
+    VkPhysicalDeviceTimelineSemaphoreFeatures timeline{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_TIMELINE_SEMAPHORE_FEATURES};
     timeline.timelineSemaphore = VK_TRUE;
-    VkPhysicalDeviceRobustness2FeaturesEXT robustness{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT};
+    VkPhysicalDeviceRobustness2FeaturesEXT robustness{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT};
     robustness.nullDescriptor = VK_TRUE;
     features.pNext = &robustness;
     if (core12) {

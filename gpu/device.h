@@ -9,7 +9,7 @@
 namespace vl {
 
 struct GpuDevice {
-    std::shared_ptr<GpuInstance> instance;  // keeps the function table alive
+    std::shared_ptr<GpuInstance> instance; // keeps the function table alive
     const VulkanFunctions* fn = nullptr;
     VkPhysicalDevice physical = VK_NULL_HANDLE;
     GpuDeviceFacts facts;

@@ -60,8 +60,10 @@ void readFeatures(const VulkanFunctions& fn, VkPhysicalDevice device, GpuDeviceF
     VkPhysicalDeviceVulkan11Features v11{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_1_FEATURES};
     VkPhysicalDeviceVulkan12Features v12{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_2_FEATURES};
     VkPhysicalDeviceVulkan13Features v13{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_VULKAN_1_3_FEATURES};
-    VkPhysicalDeviceTimelineSemaphoreFeatures timeline{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_TIMELINE_SEMAPHORE_FEATURES};
-    VkPhysicalDeviceRobustness2FeaturesEXT robustness{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT};
+    VkPhysicalDeviceTimelineSemaphoreFeatures timeline{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_TIMELINE_SEMAPHORE_FEATURES};
+    VkPhysicalDeviceRobustness2FeaturesEXT robustness{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_ROBUSTNESS_2_FEATURES_EXT};
     VkPhysicalDeviceShaderImageAtomicInt64FeaturesEXT imageAtomics{
         VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SHADER_IMAGE_ATOMIC_INT64_FEATURES_EXT};
     VkPhysicalDeviceFragmentShadingRateFeaturesKHR shadingRate{
@@ -90,7 +92,8 @@ void readFeatures(const VulkanFunctions& fn, VkPhysicalDevice device, GpuDeviceF
     facts.drawIndirectFirstInstance = f.drawIndirectFirstInstance == VK_TRUE;
     facts.fragmentStoresAndAtomics = f.fragmentStoresAndAtomics == VK_TRUE;
     facts.vertexStoresAndAtomics = f.vertexPipelineStoresAndAtomics == VK_TRUE;
-    facts.timelineSemaphore = core12 ? v12.timelineSemaphore == VK_TRUE : timeline.timelineSemaphore == VK_TRUE;
+    facts.timelineSemaphore =
+        core12 ? v12.timelineSemaphore == VK_TRUE : timeline.timelineSemaphore == VK_TRUE;
     facts.shaderFloat16 = core12 && v12.shaderFloat16 == VK_TRUE;
     facts.storageBuffer16BitAccess = core12 && v11.storageBuffer16BitAccess == VK_TRUE;
     facts.descriptorIndexing = core12 && v12.runtimeDescriptorArray == VK_TRUE &&

@@ -16,14 +16,14 @@ inline constexpr uint32_t kNoQueueFamily = 0xFFFFFFFFu;
 struct GpuDeviceFacts {
     VkPhysicalDeviceProperties properties{};
     VkPhysicalDeviceSubgroupProperties subgroup{};
-    uint32_t subgroupSizeMin = 0;  // from subgroup-size control, else the fixed size
+    uint32_t subgroupSizeMin = 0; // from subgroup-size control, else the fixed size
     uint32_t subgroupSizeMax = 0;
     bool luidValid = false;
     uint8_t luid[VK_LUID_SIZE] = {};
     uint8_t uuid[VK_UUID_SIZE] = {};
     VkPhysicalDeviceMemoryProperties memory{};
     std::vector<std::string> extensions;
-    uint32_t queueFamily = kNoQueueFamily;  // first family with graphics and compute
+    uint32_t queueFamily = kNoQueueFamily; // first family with graphics and compute
     uint32_t timestampValidBits = 0;
 
     // Features the program enables or reports.

@@ -60,7 +60,8 @@ VkDebugUtilsMessengerCreateInfoEXT messengerInfo(GpuInstance* owner) {
     VkDebugUtilsMessengerCreateInfoEXT info{VK_STRUCTURE_TYPE_DEBUG_UTILS_MESSENGER_CREATE_INFO_EXT};
     info.messageSeverity =
         VK_DEBUG_UTILS_MESSAGE_SEVERITY_WARNING_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_SEVERITY_ERROR_BIT_EXT;
-    info.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT | VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
+    info.messageType = VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT |
+                       VK_DEBUG_UTILS_MESSAGE_TYPE_VALIDATION_BIT_EXT |
                        VK_DEBUG_UTILS_MESSAGE_TYPE_PERFORMANCE_BIT_EXT;
     info.pfnUserCallback = countValidationMessage;
     info.pUserData = owner;
@@ -92,14 +93,16 @@ std::shared_ptr<GpuInstance> createGpuInstance(GpuValidation validation, std::ws
     const std::vector<std::string> available = instanceExtensions(gpu->fn);
     std::vector<const char*> extensions;
     std::vector<const char*> layers;
-    const bool wantValidation = validation == GpuValidation::IfAvailable && hasLayer(gpu->fn, kValidationLayer) &&
+    const bool wantValidation = validation == GpuValidation::IfAvailable &&
+                                hasLayer(gpu->fn, kValidationLayer) &&
                                 contains(available, VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
     if (wantValidation) {
         layers.push_back(kValidationLayer);
         extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
     }
     // Swap chains are made on Windows window surfaces only.
-    gpu->surfaceSupport = contains(available, "VK_KHR_surface") && contains(available, "VK_KHR_win32_surface");
+    gpu->surfaceSupport =
+        contains(available, "VK_KHR_surface") && contains(available, "VK_KHR_win32_surface");
     if (gpu->surfaceSupport) {
         extensions.push_back("VK_KHR_surface");
         extensions.push_back("VK_KHR_win32_surface");
@@ -131,7 +134,8 @@ std::shared_ptr<GpuInstance> createGpuInstance(GpuValidation validation, std::ws
         return nullptr;
     }
     if (wantValidation && gpu->fn.vkCreateDebugUtilsMessengerEXT != nullptr &&
-        gpu->fn.vkCreateDebugUtilsMessengerEXT(gpu->instance, &messenger, nullptr, &gpu->messenger) == VK_SUCCESS) {
+        gpu->fn.vkCreateDebugUtilsMessengerEXT(gpu->instance, &messenger, nullptr, &gpu->messenger) ==
+            VK_SUCCESS) {
         gpu->validation = true;
     }
     return gpu;

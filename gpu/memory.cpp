@@ -3,7 +3,8 @@
 namespace vl {
 namespace {
 
-int32_t firstType(const VkPhysicalDeviceMemoryProperties& memory, uint32_t typeBits, VkMemoryPropertyFlags flags) {
+int32_t firstType(const VkPhysicalDeviceMemoryProperties& memory, uint32_t typeBits,
+                  VkMemoryPropertyFlags flags) {
     for (uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
         if ((typeBits & (1u << i)) != 0 && (memory.memoryTypes[i].propertyFlags & flags) == flags) {
             return static_cast<int32_t>(i);
@@ -15,7 +16,8 @@ int32_t firstType(const VkPhysicalDeviceMemoryProperties& memory, uint32_t typeB
 } // namespace
 
 int32_t findMemoryType(const VkPhysicalDeviceMemoryProperties& memory, uint32_t typeBits, GpuHeap heap) {
-    constexpr VkMemoryPropertyFlags kHost = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+    constexpr VkMemoryPropertyFlags kHost =
+        VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
     switch (heap) {
     case GpuHeap::Default: {
         const int32_t local = firstType(memory, typeBits, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);

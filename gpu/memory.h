@@ -9,9 +9,9 @@
 namespace vl {
 
 enum class GpuHeap {
-    Default,   // device-local, GPU only
-    Upload,    // host-visible and coherent, written by the CPU, read by the GPU
-    Readback,  // host-visible and coherent, cached where offered, read by the CPU
+    Default,  // device-local, GPU only
+    Upload,   // host-visible and coherent, written by the CPU, read by the GPU
+    Readback, // host-visible and coherent, cached where offered, read by the CPU
 };
 
 // Index of the memory type for `heap` among those allowed by `typeBits`, or -1.

@@ -3,8 +3,8 @@
 namespace vl {
 namespace {
 
-VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& bindings, VkShaderStageFlags stages,
-                       GpuProgram& program) {
+VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& bindings,
+                       VkShaderStageFlags stages, GpuProgram& program) {
     std::vector<VkDescriptorSetLayoutBinding> entries;
     for (const GpuBinding& binding : bindings) {
         VkDescriptorSetLayoutBinding entry{};
@@ -18,7 +18,8 @@ VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& b
     set.flags = VK_DESCRIPTOR_SET_LAYOUT_CREATE_PUSH_DESCRIPTOR_BIT_KHR;
     set.bindingCount = static_cast<uint32_t>(entries.size());
     set.pBindings = entries.data();
-    VkResult result = device.fn->vkCreateDescriptorSetLayout(device.device, &set, nullptr, &program.setLayout);
+    VkResult result =
+        device.fn->vkCreateDescriptorSetLayout(device.device, &set, nullptr, &program.setLayout);
     if (result != VK_SUCCESS) {
         return result;
     }

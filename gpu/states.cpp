@@ -17,7 +17,8 @@ struct StateRow {
 constexpr StateRow kStateRows[] = {
     {GpuState::ConstantBuffer,
      {kShaderStages, VK_ACCESS_UNIFORM_READ_BIT | VK_ACCESS_SHADER_READ_BIT, VK_IMAGE_LAYOUT_GENERAL}},
-    {GpuState::IndexBuffer, {VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, VK_ACCESS_INDEX_READ_BIT, VK_IMAGE_LAYOUT_GENERAL}},
+    {GpuState::IndexBuffer,
+     {VK_PIPELINE_STAGE_VERTEX_INPUT_BIT, VK_ACCESS_INDEX_READ_BIT, VK_IMAGE_LAYOUT_GENERAL}},
     {GpuState::RenderTarget,
      {VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT,
       VK_ACCESS_COLOR_ATTACHMENT_READ_BIT | VK_ACCESS_COLOR_ATTACHMENT_WRITE_BIT,
@@ -27,7 +28,8 @@ constexpr StateRow kStateRows[] = {
     {GpuState::NonPixelShaderResource,
      {kNonPixelStages, VK_ACCESS_SHADER_READ_BIT, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL}},
     {GpuState::PixelShaderResource,
-     {VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_ACCESS_SHADER_READ_BIT, VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL}},
+     {VK_PIPELINE_STAGE_FRAGMENT_SHADER_BIT, VK_ACCESS_SHADER_READ_BIT,
+      VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL}},
     {GpuState::IndirectArgument,
      {VK_PIPELINE_STAGE_DRAW_INDIRECT_BIT, VK_ACCESS_INDIRECT_COMMAND_READ_BIT, VK_IMAGE_LAYOUT_GENERAL}},
     {GpuState::CopyDest,
@@ -58,7 +60,8 @@ GpuStateAccess stateAccess(uint32_t state) {
         result.stages |= row.access.stages;
         result.access |= row.access.access;
         // Read states with different layouts meet in the general layout.
-        result.layout = first || result.layout == row.access.layout ? row.access.layout : VK_IMAGE_LAYOUT_GENERAL;
+        result.layout =
+            first || result.layout == row.access.layout ? row.access.layout : VK_IMAGE_LAYOUT_GENERAL;
         first = false;
     }
     if (result.stages == 0) {

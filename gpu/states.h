@@ -20,8 +20,8 @@ inline constexpr uint32_t PixelShaderResource = 0x80;
 inline constexpr uint32_t IndirectArgument = 0x200;
 inline constexpr uint32_t CopyDest = 0x400;
 inline constexpr uint32_t CopySource = 0x800;
-inline constexpr uint32_t GenericRead = 0xAC3;  // every read state of a buffer
-inline constexpr uint32_t Present = 0x10000;    // a swap-chain image handed to the window
+inline constexpr uint32_t GenericRead = 0xAC3; // every read state of a buffer
+inline constexpr uint32_t Present = 0x10000;   // a swap-chain image handed to the window
 // A new image: its contents are undefined until cleared or written.
 inline constexpr uint32_t Undefined = 0x20000;
 } // namespace GpuState

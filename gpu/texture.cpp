@@ -21,8 +21,8 @@ VkImageUsageFlags imageUsage(TextureUse use) {
 
 } // namespace
 
-VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format, TextureUse use,
-                          GpuTexture& out) {
+VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
+                          TextureUse use, GpuTexture& out) {
     const VulkanFunctions& fn = *device.fn;
     GpuTexture texture;
     texture.width = std::max(width, 1);

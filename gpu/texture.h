@@ -21,7 +21,7 @@ struct GpuTexture {
     VkImage resource = VK_NULL_HANDLE;
     VkDeviceMemory memory = VK_NULL_HANDLE;
     VkImageView view = VK_NULL_HANDLE;
-    uint32_t state = 0;  // GpuState; a new texture is Undefined
+    uint32_t state = 0; // GpuState; a new texture is Undefined
     uint32_t srvSlot = kNoSlot;
     uint32_t uavSlot = kNoSlot;
     uint32_t rtvSlot = kNoSlot;
@@ -32,8 +32,8 @@ struct GpuTexture {
 
 // A device-local texture of max(width, 1) x max(height, 1). On failure `out`
 // keeps no handles.
-VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format, TextureUse use,
-                          GpuTexture& out);
+VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
+                          TextureUse use, GpuTexture& out);
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture);
 
 } // namespace vl

@@ -41,8 +41,8 @@ struct GpuBinding {
 // What one dispatch or draw binds: a table of 16 SRVs and 8 UAVs and the
 // three constant-buffer ranges.
 struct GpuBoundViews {
-    const GpuView* srvs = nullptr;  // kTableSrvCount entries, or null for all null views
-    const GpuView* uavs = nullptr;  // kTableUavCount entries, or null
+    const GpuView* srvs = nullptr; // kTableSrvCount entries, or null for all null views
+    const GpuView* uavs = nullptr; // kTableUavCount entries, or null
     GpuView constants[kConstantBufferCount];
 };
 

@@ -9,7 +9,7 @@ namespace vl {
 struct PlatformAdapterIds {
     uint32_t subSysId = 0;
     uint32_t revision = 0;
-    uint64_t driverVersion = 0;  // 0 when it cannot be read
+    uint64_t driverVersion = 0; // 0 when it cannot be read
 };
 
 // False when no platform adapter has this LUID.

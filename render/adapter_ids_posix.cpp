@@ -2,6 +2,8 @@
 
 namespace vl {
 
-bool platformAdapterIds(uint64_t, PlatformAdapterIds&) { return false; }
+bool platformAdapterIds(uint64_t, PlatformAdapterIds&) {
+    return false;
+}
 
 } // namespace vl

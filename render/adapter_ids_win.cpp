@@ -1,13 +1,12 @@
 #include "render/adapter_ids.h"
 
-#include <windows.h>
 #include <dxgi1_4.h>
+#include <windows.h>
 
 namespace vl {
 namespace {
 
-template <typename T>
-void release(T*& object) {
+template <typename T> void release(T*& object) {
     if (object != nullptr) {
         object->Release();
         object = nullptr;
@@ -28,8 +27,8 @@ bool platformAdapterIds(uint64_t luid, PlatformAdapterIds& out) {
     key.LowPart = static_cast<DWORD>(luid & 0xFFFFFFFFu);
     key.HighPart = static_cast<LONG>(luid >> 32);
     IDXGIAdapter1* adapter = nullptr;
-    const bool found =
-        SUCCEEDED(factory->EnumAdapterByLuid(key, __uuidof(IDXGIAdapter1), reinterpret_cast<void**>(&adapter)));
+    const bool found = SUCCEEDED(
+        factory->EnumAdapterByLuid(key, __uuidof(IDXGIAdapter1), reinterpret_cast<void**>(&adapter)));
     if (found) {
         DXGI_ADAPTER_DESC1 desc{};
         if (SUCCEEDED(adapter->GetDesc1(&desc))) {

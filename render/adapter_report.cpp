@@ -1,6 +1,7 @@
 #include "render/adapter_report.h"
 
 #include "core/text.h"
+#include "gpu/present_probe.h"
 
 namespace vl {
 namespace {
@@ -33,10 +34,12 @@ uint32_t bindingTier(const GpuDeviceFacts& facts) {
 // Memory the GPU reads at full speed and the CPU writes directly, larger
 // than the classic 256 MiB window.
 bool hasLargeHostVisibleLocalMemory(const VkPhysicalDeviceMemoryProperties& memory) {
-    constexpr VkMemoryPropertyFlags kFlags = VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT | VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+    constexpr VkMemoryPropertyFlags kFlags =
+        VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT | VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
     for (uint32_t i = 0; i < memory.memoryTypeCount; ++i) {
         const VkMemoryType& type = memory.memoryTypes[i];
-        if ((type.propertyFlags & kFlags) == kFlags && memory.memoryHeaps[type.heapIndex].size > (256ull << 20)) {
+        if ((type.propertyFlags & kFlags) == kFlags &&
+            memory.memoryHeaps[type.heapIndex].size > (256ull << 20)) {
             return true;
         }
     }
@@ -62,11 +65,14 @@ std::wstring raytracingText(uint32_t tier) {
     return formatWide(L"tier %d.%d", static_cast<int>(tier / 10), static_cast<int>(tier % 10));
 }
 
-std::wstring megabytes(uint64_t bytes) { return formatWide(L"%llu MB", static_cast<unsigned long long>(bytes >> 20)); }
+std::wstring megabytes(uint64_t bytes) {
+    return formatWide(L"%llu MB", static_cast<unsigned long long>(bytes >> 20));
+}
 
 } // namespace
 
-void probeFeatures(const GpuDeviceFacts& facts, const AdapterInfo& adapter, AdapterReport& out) {
+void probeFeatures(const GpuDeviceFacts& facts, const GpuInstance* presentInstance, VkPhysicalDevice device,
+                   const AdapterInfo& adapter, AdapterReport& out) {
     out.info = adapter;
     const uint32_t api = facts.properties.apiVersion;
     out.featureLevel = (VK_API_VERSION_MAJOR(api) << 12) | (VK_API_VERSION_MINOR(api) << 8);
@@ -84,7 +90,7 @@ void probeFeatures(const GpuDeviceFacts& facts, const AdapterInfo& adapter, Adap
     out.typedAtomics64 = facts.imageInt64Atomics;
     out.uma = facts.properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU ||
               facts.properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
-    out.tearing = false;
+    out.tearing = presentInstance != nullptr && immediatePresentSupported(*presentInstance, device);
     queryMemoryBudget(out);
 }
 
@@ -97,7 +103,7 @@ bool probeAdapter(const AdapterInfo& adapter, AdapterReport& out) {
     }
     GpuDeviceFacts facts;
     readDeviceFacts(*handle.instance, handle.device, facts);
-    probeFeatures(facts, adapter, out);
+    probeFeatures(facts, handle.instance.get(), handle.device, adapter, out);
     return true;
 }
 
@@ -110,7 +116,8 @@ void queryMemoryBudget(AdapterReport& report) {
     GpuDeviceFacts facts;
     readDeviceFacts(*handle.instance, handle.device, facts);
     const bool hasBudget = hasExtension(facts, VK_EXT_MEMORY_BUDGET_EXTENSION_NAME);
-    VkPhysicalDeviceMemoryBudgetPropertiesEXT budget{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_BUDGET_PROPERTIES_EXT};
+    VkPhysicalDeviceMemoryBudgetPropertiesEXT budget{
+        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_BUDGET_PROPERTIES_EXT};
     VkPhysicalDeviceMemoryProperties2 memory{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_PROPERTIES_2};
     if (hasBudget) {
         memory.pNext = &budget;
@@ -135,7 +142,8 @@ void queryMemoryBudget(AdapterReport& report) {
 }
 
 std::wstring featureLevelText(uint32_t featureLevel) {
-    return formatWide(L"%d_%d", static_cast<int>(featureLevel >> 12), static_cast<int>((featureLevel >> 8) & 0xF));
+    return formatWide(L"%d_%d", static_cast<int>(featureLevel >> 12),
+                      static_cast<int>((featureLevel >> 8) & 0xF));
 }
 
 std::wstring shaderModelText(uint32_t shaderModel) {
@@ -152,12 +160,15 @@ std::wstring tierText(int tier) {
     return formatWide(L"tier %d.%d", tier / 10, tier % 10);
 }
 
-std::wstring yesNo(bool value) { return value ? L"yes" : L"no"; }
+std::wstring yesNo(bool value) {
+    return value ? L"yes" : L"no";
+}
 
 std::vector<std::pair<std::wstring, std::wstring>> adapterReportLines(const AdapterReport& r) {
     const AdapterInfo& a = r.info;
-    const std::wstring waves =
-        r.waveOps ? formatWide(L"yes, %u-%u lanes, %u lanes total", r.waveLaneMin, r.waveLaneMax, r.totalLanes) : L"no";
+    const std::wstring waves = r.waveOps ? formatWide(L"yes, %u-%u lanes, %u lanes total", r.waveLaneMin,
+                                                      r.waveLaneMax, r.totalLanes)
+                                         : L"no";
     auto tier = [](uint32_t value) { return tierText(static_cast<int>(value)); };
     return {
         {L"Adapter", a.name + L" (" + vendorName(a) + L")"},

@@ -16,17 +16,17 @@ namespace vl {
 
 struct AdapterReport {
     AdapterInfo info;
-    uint32_t featureLevel = 0xB000;  // Vulkan API version as (major << 12) | (minor << 8)
-    uint32_t shaderModel = 0x51;     // SPIR-V version as (major << 4) | minor
-    bool waveOps = false;            // compute subgroups with ballot and arithmetic
+    uint32_t featureLevel = 0xB000; // Vulkan API version as (major << 12) | (minor << 8)
+    uint32_t shaderModel = 0x51;    // SPIR-V version as (major << 4) | minor
+    bool waveOps = false;           // compute subgroups with ballot and arithmetic
     uint32_t waveLaneMin = 0;
     uint32_t waveLaneMax = 0;
-    uint32_t totalLanes = 0;         // no Vulkan counterpart: stays 0
+    uint32_t totalLanes = 0; // no Vulkan counterpart: stays 0
     bool native16Bit = false;
     uint32_t resourceBindingTier = 0;
     bool typedUavLoads = false;
     uint32_t meshShaderTier = 0;
-    uint32_t samplerFeedbackTier = 0;  // no Vulkan counterpart: stays 0
+    uint32_t samplerFeedbackTier = 0; // no Vulkan counterpart: stays 0
     uint32_t raytracingTier = 0;
     uint32_t vrsTier = 0;
     uint32_t workGraphsTier = 0;
@@ -38,16 +38,19 @@ struct AdapterReport {
     uint64_t localBudget = 0;
     uint64_t localUsage = 0;
     uint64_t nonLocalBudget = 0;
-    uint64_t timestampFrequency = 0;  // set by the renderer from its queue
+    uint64_t timestampFrequency = 0; // set by the renderer from its queue
 };
 
 // Copies `adapter` into `out` and fills every feature field from `facts`
-// (the device's), then the memory budget. `tearing` stays false: it needs a
-// window surface to ask about, which the swap chains have.
-void probeFeatures(const GpuDeviceFacts& facts, const AdapterInfo& adapter, AdapterReport& out);
+// (the device's), then the memory budget. With `presentInstance` (the
+// renderer passes its own) `tearing` says whether a window surface offers the
+// immediate present mode; without it `tearing` stays false.
+void probeFeatures(const GpuDeviceFacts& facts, const GpuInstance* presentInstance, VkPhysicalDevice device,
+                   const AdapterInfo& adapter, AdapterReport& out);
 
-// The same without a device, from the adapter's physical device; false (and
-// `out` holding only `adapter`) when the record has no device handle.
+// The same without a device, from the adapter's physical device and its
+// instance; false (and `out` holding only `adapter`) when the record has no
+// device handle.
 bool probeAdapter(const AdapterInfo& adapter, AdapterReport& out);
 
 // Refreshes the three memory fields from the adapter's heaps.

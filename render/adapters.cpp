@@ -13,11 +13,16 @@ namespace {
 // Lower is preferred: what a high-performance preference would list first.
 int preferenceRank(VkPhysicalDeviceType type) {
     switch (type) {
-    case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU: return 0;
-    case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU: return 1;
-    case VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU: return 2;
-    case VK_PHYSICAL_DEVICE_TYPE_CPU: return 4;
-    default: return 3;
+    case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU:
+        return 0;
+    case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU:
+        return 1;
+    case VK_PHYSICAL_DEVICE_TYPE_VIRTUAL_GPU:
+        return 2;
+    case VK_PHYSICAL_DEVICE_TYPE_CPU:
+        return 4;
+    default:
+        return 3;
     }
 }
 
@@ -103,7 +108,8 @@ std::vector<AdapterInfo> enumerateAdapters(bool includeSoftware) {
     return adapters;
 }
 
-bool selectFromList(const std::vector<AdapterInfo>& adapters, const std::wstring& requestedName, AdapterInfo& out) {
+bool selectFromList(const std::vector<AdapterInfo>& adapters, const std::wstring& requestedName,
+                    AdapterInfo& out) {
     if (!requestedName.empty()) {
         for (const AdapterInfo& adapter : adapters) {
             if (adapter.name == requestedName && adapter.d3d12Capable) {
@@ -148,13 +154,20 @@ bool selectAdapter(const std::wstring& requestedName, bool useWarp, AdapterInfo&
 std::wstring vendorName(const AdapterInfo& adapter) {
     switch (adapter.vendorId) {
     case 0x1002:
-    case 0x1022: return L"AMD";
-    case 0x10DE: return L"NVIDIA";
-    case 0x13B5: return L"ARM";
-    case 0x1414: return L"Microsoft";
-    case 0x5143: return L"Qualcomm";
-    case 0x8086: return L"Intel";
-    default: return formatWide(L"vendor 0x%04X", adapter.vendorId);
+    case 0x1022:
+        return L"AMD";
+    case 0x10DE:
+        return L"NVIDIA";
+    case 0x13B5:
+        return L"ARM";
+    case 0x1414:
+        return L"Microsoft";
+    case 0x5143:
+        return L"Qualcomm";
+    case 0x8086:
+        return L"Intel";
+    default:
+        return formatWide(L"vendor 0x%04X", adapter.vendorId);
     }
 }
 

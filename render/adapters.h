@@ -17,7 +17,7 @@ namespace vl {
 struct AdapterHandle {
     std::shared_ptr<GpuInstance> instance;
     VkPhysicalDevice device = VK_NULL_HANDLE;
-    uint8_t uuid[VK_UUID_SIZE] = {};  // finds the same device in another instance
+    uint8_t uuid[VK_UUID_SIZE] = {}; // finds the same device in another instance
 };
 
 struct AdapterInfo {
@@ -30,9 +30,9 @@ struct AdapterInfo {
     uint64_t dedicatedVideoMemory = 0;
     uint64_t dedicatedSystemMemory = 0;
     uint64_t sharedSystemMemory = 0;
-    bool isSoftware = false;  // a CPU device (lavapipe): the software adapter
-    uint64_t driverVersion = 0;  // four 16-bit parts, most significant first
-    bool d3d12Capable = false;   // the renderer can create its device on it
+    bool isSoftware = false;    // a CPU device (lavapipe): the software adapter
+    uint64_t driverVersion = 0; // four 16-bit parts, most significant first
+    bool d3d12Capable = false;  // the renderer can create its device on it
     AdapterHandle adapter;
 };
 
@@ -45,7 +45,8 @@ bool selectAdapter(const std::wstring& requestedName, bool useWarp, AdapterInfo&
 
 // The selection rule on a list in preference order: the first capable adapter
 // of exactly that name, else the first capable one.
-bool selectFromList(const std::vector<AdapterInfo>& adapters, const std::wstring& requestedName, AdapterInfo& out);
+bool selectFromList(const std::vector<AdapterInfo>& adapters, const std::wstring& requestedName,
+                    AdapterInfo& out);
 
 std::wstring vendorName(const AdapterInfo& adapter);
 // "%04x:%04x:%08x:%02x" of vendor, device, subsystem and revision.

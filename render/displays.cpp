@@ -16,6 +16,8 @@ float sdrWhiteNitsFromLevel(uint32_t level) {
     return static_cast<float>(level) * 0.08f;
 }
 
-uint32_t refreshFromFrequency(uint32_t frequency) { return frequency >= 2 ? frequency : 60; }
+uint32_t refreshFromFrequency(uint32_t frequency) {
+    return frequency >= 2 ? frequency : 60;
+}
 
 } // namespace vl

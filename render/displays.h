@@ -16,18 +16,18 @@ struct DisplayRect {
 };
 
 struct DisplayInfo {
-    std::wstring deviceName;   // the GDI device name of the output
-    std::wstring adapterName;  // the adapter that drives it
+    std::wstring deviceName;  // the GDI device name of the output
+    std::wstring adapterName; // the adapter that drives it
     DisplayRect desktopRect;
     bool primary = false;
     bool hdr = false;
     uint32_t bitsPerColor = 8;
-    float minLuminance = 0.0f;  // nits
+    float minLuminance = 0.0f; // nits
     float maxLuminance = 0.0f;
     float maxFullFrameLuminance = 0.0f;
     float sdrWhiteNits = 80.0f;
     uint32_t refreshHz = 60;
-    void* monitor = nullptr;  // the HMONITOR on Windows: the key of lookups
+    void* monitor = nullptr; // the HMONITOR on Windows: the key of lookups
 };
 
 // Every output attached to the desktop, in the platform's adapter order. The

@@ -30,7 +30,8 @@ void fillMonitor(DisplayInfo& display) {
     MONITORINFOEXW info{};
     info.cbSize = sizeof info;
     if (search.found != nullptr && GetMonitorInfoW(search.found, &info)) {
-        display.desktopRect = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right, info.rcMonitor.bottom};
+        display.desktopRect = {info.rcMonitor.left, info.rcMonitor.top, info.rcMonitor.right,
+                               info.rcMonitor.bottom};
         display.primary = (info.dwFlags & MONITORINFOF_PRIMARY) != 0;
     }
 }
@@ -49,7 +50,8 @@ bool sourceMatches(const DISPLAYCONFIG_PATH_INFO& path, const std::wstring& devi
     source.header.size = sizeof source;
     source.header.adapterId = path.sourceInfo.adapterId;
     source.header.id = path.sourceInfo.id;
-    return DisplayConfigGetDeviceInfo(&source.header) == ERROR_SUCCESS && deviceName == source.viewGdiDeviceName;
+    return DisplayConfigGetDeviceInfo(&source.header) == ERROR_SUCCESS &&
+           deviceName == source.viewGdiDeviceName;
 }
 
 // HDR state and bits per colour of the first matching path that answers.
@@ -91,8 +93,8 @@ void fillDisplayConfig(DisplayInfo& display) {
     }
     std::vector<DISPLAYCONFIG_PATH_INFO> paths(pathCount);
     std::vector<DISPLAYCONFIG_MODE_INFO> modes(modeCount);
-    if (QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &pathCount, paths.data(), &modeCount, modes.data(), nullptr) !=
-        ERROR_SUCCESS) {
+    if (QueryDisplayConfig(QDC_ONLY_ACTIVE_PATHS, &pathCount, paths.data(), &modeCount, modes.data(),
+                           nullptr) != ERROR_SUCCESS) {
         return;
     }
     bool colourRead = false;

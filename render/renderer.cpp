@@ -12,7 +12,7 @@ void fillSlotStack(std::vector<uint32_t>& stack, uint32_t count) {
     stack.clear();
     stack.reserve(count);
     for (uint32_t slot = count; slot > 0; --slot) {
-        stack.push_back(slot - 1);  // popped from the back: lowest first
+        stack.push_back(slot - 1); // popped from the back: lowest first
     }
 }
 
@@ -65,7 +65,7 @@ void Renderer::releaseAll() {
     if (hasDevice) {
         destroyTimeline(device, fence);
         for (GpuCommands& commands : allocators) {
-            destroyGpuCommands(device, commands);  // frees the list with its pool
+            destroyGpuCommands(device, commands); // frees the list with its pool
         }
     }
     commandList = VK_NULL_HANDLE;
@@ -86,8 +86,8 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
     }
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
                report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
-               shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used", desc.sparkCapacity,
-               desc.smokeCapacity);
+               shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",
+               desc.sparkCapacity, desc.smokeCapacity);
     return true;
 }
 
@@ -109,7 +109,7 @@ void Renderer::waitIdle() {
     }
     fenceValue += 1;
     if (submitAndSignal(device, VK_NULL_HANDLE, fence, fenceValue) != VK_SUCCESS) {
-        fenceValue -= 1;  // never signalled: waiting for it would only time out
+        fenceValue -= 1; // never signalled: waiting for it would only time out
         return;
     }
     uint64_t completed = 0;

@@ -38,19 +38,20 @@ struct RendererDesc {
     uint32_t smokeCapacity = 0x10000;
     uint32_t sparkRequestCapacity = 0x40000;
     uint32_t smokeRequestCapacity = 0x4000;
-    bool debugLayer = false;  // the validation layer, where it is installed
+    bool debugLayer = false; // the validation layer, where it is installed
     bool allowWaveOps = true;
 };
 
 inline constexpr int kFrameSlots = 2;
 inline constexpr uint32_t kLongLivedViewSlots = 4096;
 inline constexpr uint32_t kTransientSrvsPerSlot = 256;
-inline constexpr uint32_t kStagingViewCount = kLongLivedViewSlots + kFrameSlots * kTransientSrvsPerSlot;  // 4608
+inline constexpr uint32_t kStagingViewCount =
+    kLongLivedViewSlots + kFrameSlots * kTransientSrvsPerSlot; // 4608
 inline constexpr uint32_t kShaderViewsPerSlot = 16384;
-inline constexpr uint32_t kShaderViewCount = kFrameSlots * kShaderViewsPerSlot;  // 32768
-inline constexpr uint32_t kTableViewCount = kTableSrvCount + kTableUavCount;       // 24
+inline constexpr uint32_t kShaderViewCount = kFrameSlots * kShaderViewsPerSlot; // 32768
+inline constexpr uint32_t kTableViewCount = kTableSrvCount + kTableUavCount;    // 24
 inline constexpr uint32_t kRtvSlotCount = 256;
-inline constexpr uint64_t kRingSize = 0x3000000;  // 48 MiB per frame slot
+inline constexpr uint64_t kRingSize = 0x3000000; // 48 MiB per frame slot
 inline constexpr uint64_t kConstantAlignment = 256;
 inline constexpr uint64_t kCounterReadbackSize = 256;
 inline constexpr uint64_t kTimestampReadbackSize = 512;
@@ -77,7 +78,7 @@ struct UploadAllocation {
 int64_t placeInRing(uint64_t offset, uint64_t size, uint64_t alignment, uint64_t ringSize);
 
 class Renderer {
-public:
+  public:
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;
@@ -154,17 +155,17 @@ public:
 
     std::shared_ptr<GpuInstance> instance;
     GpuDevice device;
-    VkCommandBuffer commandList = VK_NULL_HANDLE;  // the current slot's
+    VkCommandBuffer commandList = VK_NULL_HANDLE; // the current slot's
     GpuCommands allocators[kFrameSlots];
-    VkSemaphore fence = VK_NULL_HANDLE;  // timeline
+    VkSemaphore fence = VK_NULL_HANDLE; // timeline
     uint64_t fenceValue = 0;
     uint64_t slotFenceValue[kFrameSlots] = {};
     uint64_t frameCounter = 0;
     int32_t frameSlot = 0;
     bool listOpen = false;
 
-    std::vector<GpuView> stagingViews;  // long-lived views, then the transient SRVs
-    std::vector<GpuView> shaderViews;   // the tables, half per frame slot
+    std::vector<GpuView> stagingViews; // long-lived views, then the transient SRVs
+    std::vector<GpuView> shaderViews;  // the tables, half per frame slot
     std::vector<VkImageView> rtvViews;
     std::vector<uint32_t> freeViewSlots;
     std::vector<uint32_t> freeRtvSlots;
@@ -172,13 +173,13 @@ public:
     uint32_t nullUavSlot = kNoSlot;
     uint32_t tableCursor = 0;
     uint32_t transientSrvCursor = 0;
-    int64_t boundTable[2] = {-1, -1};  // shaderViews index per bind point
+    int64_t boundTable[2] = {-1, -1}; // shaderViews index per bind point
     GpuView boundConstants[2][kConstantBufferCount];
 
     GpuBuffer uploadBuffers[kFrameSlots];
     uint64_t ringSize = kRingSize;
     uint64_t ringOffset = 0;
-    uint64_t storageAlignment = 16;  // the device's structured-view offset alignment
+    uint64_t storageAlignment = 16; // the device's structured-view offset alignment
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
@@ -194,7 +195,7 @@ public:
     int32_t readTimestampIndex[kTimestampPoints] = {};
     uint32_t counterWords[kCounterReadbackSize / 4] = {};
 
-private:
+  private:
     bool createDevice(std::wstring& error);
     bool createDeviceObjects(std::wstring& error);
     bool createSlotBuffers(std::wstring& error);

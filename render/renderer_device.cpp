@@ -58,7 +58,7 @@ bool Renderer::createDevice(std::wstring& error) {
         error = L"Vulkan device creation failed on " + desc.adapter.name + L": " + vulkanResultText(result);
         return false;
     }
-    probeFeatures(device.facts, desc.adapter, report);
+    probeFeatures(device.facts, instance.get(), physical, desc.adapter, report);
     report.timestampFrequency = timestampFrequency(device.facts);
     waveOpsUsed = desc.allowWaveOps && report.waveOps;
     const VkDeviceSize minimum = device.facts.properties.limits.minStorageBufferOffsetAlignment;

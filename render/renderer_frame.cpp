@@ -47,8 +47,8 @@ bool Renderer::beginFrame() {
             view = GpuView{};
         }
     }
-    device.fn->vkCmdResetQueryPool(commandList, queryHeap, static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot,
-                                   kTimestampsPerSlot);
+    device.fn->vkCmdResetQueryPool(commandList, queryHeap,
+                                   static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
     writeTimestamp(0);
     return !deviceLost;
 }

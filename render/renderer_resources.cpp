@@ -74,8 +74,8 @@ bool Renderer::clearNewTexture(GpuTexture& texture, uint32_t initialState) {
         transition(texture, GpuState::CopyDest);
         flushBarriers();
         const VkClearColorValue zero{};
-        device.fn->vkCmdClearColorImage(commands, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &zero, 1,
-                                        &kWholeImage);
+        device.fn->vkCmdClearColorImage(commands, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                                        &zero, 1, &kWholeImage);
         transition(texture, initialState);
     });
 }
@@ -129,8 +129,8 @@ GpuTexture Renderer::createTexture(int32_t width, int32_t height, VkFormat forma
     texture.srvSlot = allocViewSlot();
     texture.uavSlot = unordered ? allocViewSlot() : kNoSlot;
     texture.rtvSlot = renderTarget ? allocRtvSlot() : kNoSlot;
-    const bool slotsTaken =
-        texture.srvSlot != kNoSlot && (!unordered || texture.uavSlot != kNoSlot) && (!renderTarget || texture.rtvSlot != kNoSlot);
+    const bool slotsTaken = texture.srvSlot != kNoSlot && (!unordered || texture.uavSlot != kNoSlot) &&
+                            (!renderTarget || texture.rtvSlot != kNoSlot);
     // A new image is undefined: clear it once, as a new target is expected
     // to start out black.
     if (!slotsTaken || !clearNewTexture(texture, renderTarget ? GpuState::RenderTarget : GpuState::Common)) {
@@ -189,7 +189,8 @@ bool Renderer::uploadTexture256Now(GpuTexture& texture, const void* data) {
     }
     // Tightly packed rows: Vulkan copies from any row length.
     GpuBuffer staging;
-    if (createGpuBuffer(device, kRows * kRowBytes, GpuHeap::Upload, GpuState::GenericRead, staging) != VK_SUCCESS) {
+    if (createGpuBuffer(device, kRows * kRowBytes, GpuHeap::Upload, GpuState::GenericRead, staging) !=
+        VK_SUCCESS) {
         return false;
     }
     std::memcpy(staging.mapped, data, kRows * kRowBytes);

@@ -5,7 +5,8 @@
 
 namespace vl {
 
-void Renderer::bindTables(BindPoint point, std::span<const uint32_t> srvSlots, std::span<const uint32_t> uavSlots) {
+void Renderer::bindTables(BindPoint point, std::span<const uint32_t> srvSlots,
+                          std::span<const uint32_t> uavSlots) {
     uint32_t position = tableCursor;
     if (position + kTableViewCount > kShaderViewsPerSlot) {
         position = 0;
@@ -19,7 +20,8 @@ void Renderer::bindTables(BindPoint point, std::span<const uint32_t> srvSlots, s
         shaderViews[base + i] = source(i < srvSlots.size() ? srvSlots[i] : nullSrvSlot, nullSrvSlot);
     }
     for (uint32_t i = 0; i < kTableUavCount; ++i) {
-        shaderViews[base + kTableSrvCount + i] = source(i < uavSlots.size() ? uavSlots[i] : nullUavSlot, nullUavSlot);
+        shaderViews[base + kTableSrvCount + i] =
+            source(i < uavSlots.size() ? uavSlots[i] : nullUavSlot, nullUavSlot);
     }
     boundTable[static_cast<int>(point)] = base;
 }

@@ -14,7 +14,9 @@
 namespace vl {
 namespace {
 
-uint64_t roundUp(uint64_t value, uint64_t multiple) { return (value + multiple - 1) / multiple * multiple; }
+uint64_t roundUp(uint64_t value, uint64_t multiple) {
+    return (value + multiple - 1) / multiple * multiple;
+}
 
 } // namespace
 
@@ -39,7 +41,8 @@ UploadAllocation Renderer::allocUpload(uint64_t size, uint64_t alignment) {
     const int64_t placed = placeInRing(ringOffset, size, effective, ringSize);
     GpuBuffer& ring = uploadBuffers[frameSlot];
     if (placed < 0 || ring.mapped == nullptr) {
-        logMessage(L"renderer: upload ring overflow (%llu bytes requested)", static_cast<unsigned long long>(size));
+        logMessage(L"renderer: upload ring overflow (%llu bytes requested)",
+                   static_cast<unsigned long long>(size));
         return UploadAllocation{};
     }
     ringOffset = static_cast<uint64_t>(placed) + size;
@@ -56,7 +59,8 @@ UploadAllocation Renderer::uploadConstants(const void* data, uint64_t size) {
     const int64_t placed = placeInRing(ringOffset, padded, kConstantAlignment, ringSize);
     GpuBuffer& ring = uploadBuffers[frameSlot];
     if (placed < 0 || ring.mapped == nullptr) {
-        logMessage(L"renderer: upload ring overflow (%llu bytes requested)", static_cast<unsigned long long>(padded));
+        logMessage(L"renderer: upload ring overflow (%llu bytes requested)",
+                   static_cast<unsigned long long>(padded));
         return UploadAllocation{};
     }
     ringOffset = static_cast<uint64_t>(placed) + padded;
@@ -73,7 +77,7 @@ uint32_t Renderer::transientSrv(const UploadAllocation& allocation, uint32_t str
     const uint32_t slot = kLongLivedViewSlots + static_cast<uint32_t>(frameSlot) * kTransientSrvsPerSlot +
                           transientSrvCursor % kTransientSrvsPerSlot;
     transientSrvCursor += 1;
-    GpuView view;  // a refused allocation binds as the null view
+    GpuView view; // a refused allocation binds as the null view
     if (allocation.valid() && stride > 0) {
         view.kind = GpuViewKind::Buffer;
         view.buffer = allocation.buffer;

@@ -24,7 +24,7 @@ TEST(AdapterTexts, GpuKey) {
     } cases[] = {
         {adapterWithIds(0x10DE, 0x2684, 0x10DE, 0xA1), "10de:2684:000010de:a1"},
         {adapterWithIds(0, 0, 0, 0), "0000:0000:00000000:00"},
-        {adapterWithIds(0x10005, 0, 0, 0), "10005:0000:00000000:00"},  // wider values print in full
+        {adapterWithIds(0x10005, 0, 0, 0), "10005:0000:00000000:00"}, // wider values print in full
         {adapterWithIds(0x8086, 0xABCD, 0xFFFFFFFF, 0x1FF), "8086:abcd:ffffffff:1ff"},
     };
     for (const auto& c : cases) {
@@ -64,9 +64,9 @@ TEST(AdapterTexts, VendorNames) {
         uint32_t vendor;
         const wchar_t* name;
     } cases[] = {
-        {0x1002, L"AMD"},       {0x1022, L"AMD"},   {0x10DE, L"NVIDIA"}, {0x13B5, L"ARM"},
-        {0x1414, L"Microsoft"}, {0x5143, L"Qualcomm"}, {0x8086, L"Intel"}, {0x1AB8, L"vendor 0x1AB8"},
-        {0x10005, L"vendor 0x10005"},
+        {0x1002, L"AMD"},   {0x1022, L"AMD"},           {0x10DE, L"NVIDIA"},
+        {0x13B5, L"ARM"},   {0x1414, L"Microsoft"},     {0x5143, L"Qualcomm"},
+        {0x8086, L"Intel"}, {0x1AB8, L"vendor 0x1AB8"}, {0x10005, L"vendor 0x10005"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(vendorName(adapterWithIds(c.vendor, 0, 0, 0)), c.name) << c.vendor;
@@ -88,12 +88,12 @@ TEST(AdapterSelection, Rules) {
         const wchar_t* requested;
         uint32_t expectedDevice;
     } cases[] = {
-        {L"", 2},            // no name: the first capable
-        {L"Other GPU", 4},   // exact name
-        {L"Fast GPU", 2},    // two of that name: the first in order
-        {L"fast gpu", 2},    // letter case matters
-        {L"Other GPU ", 2},  // no trimming
-        {L"Old GPU", 2},     // named but not capable
+        {L"", 2},           // no name: the first capable
+        {L"Other GPU", 4},  // exact name
+        {L"Fast GPU", 2},   // two of that name: the first in order
+        {L"fast gpu", 2},   // letter case matters
+        {L"Other GPU ", 2}, // no trimming
+        {L"Old GPU", 2},    // named but not capable
         {L"Missing", 2},
     };
     for (const auto& c : cases) {
@@ -115,7 +115,7 @@ TEST(AdapterReportTexts, Tiers) {
     const struct {
         int tier;
         const wchar_t* text;
-    } cases[] = {{0, L"not supported"}, {1, L"tier 1"}, {9, L"tier 9"},   {10, L"tier 1.0"},
+    } cases[] = {{0, L"not supported"}, {1, L"tier 1"},    {9, L"tier 9"},     {10, L"tier 1.0"},
                  {11, L"tier 1.1"},     {90, L"tier 9.0"}, {100, L"tier 10.0"}};
     for (const auto& c : cases) {
         EXPECT_EQ(tierText(c.tier), c.text) << c.tier;
@@ -176,10 +176,29 @@ TEST(AdapterReportTexts, JsonMembersInOrder) {
     report.raytracingTier = 11;
     report.localBudget = 5ull << 20;
     const JsonValue json = adapterJson(report);
-    const char* order[] = {"name", "vendor", "key", "driver", "dedicatedVideoMB", "software", "featureLevel",
-                           "shaderModel", "waveOps", "waveLaneMin", "waveLaneMax", "totalLanes", "native16Bit",
-                           "resourceBindingTier", "meshShaderTier", "workGraphsTier", "vrsTier", "raytracingTier",
-                           "samplerFeedbackTier", "enhancedBarriers", "gpuUploadHeap", "uma", "tearing",
+    const char* order[] = {"name",
+                           "vendor",
+                           "key",
+                           "driver",
+                           "dedicatedVideoMB",
+                           "software",
+                           "featureLevel",
+                           "shaderModel",
+                           "waveOps",
+                           "waveLaneMin",
+                           "waveLaneMax",
+                           "totalLanes",
+                           "native16Bit",
+                           "resourceBindingTier",
+                           "meshShaderTier",
+                           "workGraphsTier",
+                           "vrsTier",
+                           "raytracingTier",
+                           "samplerFeedbackTier",
+                           "enhancedBarriers",
+                           "gpuUploadHeap",
+                           "uma",
+                           "tearing",
                            "localBudgetMB"};
     ASSERT_EQ(json.members.size(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {

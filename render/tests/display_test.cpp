@@ -15,15 +15,13 @@ uint32_t bits(float value) {
 }
 
 TEST(Displays, WhiteLevelInNits) {
-    EXPECT_EQ(bits(sdrWhiteNitsFromLevel(1000)), bits(80.0f));  // exactly
+    EXPECT_EQ(bits(sdrWhiteNitsFromLevel(1000)), bits(80.0f)); // exactly
     EXPECT_EQ(sdrWhiteNitsFromLevel(2500), 200.0f);
     EXPECT_EQ(sdrWhiteNitsFromLevel(0), 0.0f);
 }
 
 TEST(Displays, RefreshFromFrequency) {
-    const struct {
-        uint32_t frequency, hz;
-    } cases[] = {{0, 60}, {1, 60}, {2, 2}, {59, 59}, {144, 144}};
+    const struct { uint32_t frequency, hz; } cases[] = {{0, 60}, {1, 60}, {2, 2}, {59, 59}, {144, 144}};
     for (const auto& c : cases) {
         EXPECT_EQ(refreshFromFrequency(c.frequency), c.hz) << c.frequency;
     }
@@ -35,7 +33,7 @@ TEST(Displays, LookupTakesTheFirstRecordOfAMonitor) {
     displays[0].monitor = &monitorA;
     displays[0].deviceName = L"first";
     displays[1].monitor = &monitorB;
-    displays[2].monitor = &monitorA;  // cloned on a second adapter
+    displays[2].monitor = &monitorA; // cloned on a second adapter
     displays[2].deviceName = L"clone";
     ASSERT_NE(findDisplay(displays, &monitorA), nullptr);
     EXPECT_EQ(findDisplay(displays, &monitorA)->deviceName, L"first");
@@ -53,8 +51,8 @@ TEST(Displays, ThisMachineHasAPrimaryDisplay) {
         EXPECT_GT(d.sdrWhiteNits, 0.0f);
         std::printf("display %ls on %ls: %d,%d-%d,%d primary %d hdr %d bits %u white %.1f refresh %u\n",
                     d.deviceName.c_str(), d.adapterName.c_str(), d.desktopRect.left, d.desktopRect.top,
-                    d.desktopRect.right, d.desktopRect.bottom, d.primary, d.hdr, d.bitsPerColor, d.sdrWhiteNits,
-                    d.refreshHz);
+                    d.desktopRect.right, d.desktopRect.bottom, d.primary, d.hdr, d.bitsPerColor,
+                    d.sdrWhiteNits, d.refreshHz);
     }
     EXPECT_TRUE(primary);
 }

@@ -27,7 +27,7 @@ bool pickAdapter(AdapterInfo& adapter) {
 }
 
 class RendererDeviceTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         openLogFile(folder.file(L"log.txt"));
         RendererDesc desc;
@@ -54,7 +54,8 @@ protected:
     // A buffer the CPU reads after the frame.
     GpuBuffer readbackBuffer(uint64_t size) {
         GpuBuffer buffer;
-        EXPECT_EQ(createGpuBuffer(renderer->device, size, GpuHeap::Readback, GpuState::CopyDest, buffer), VK_SUCCESS);
+        EXPECT_EQ(createGpuBuffer(renderer->device, size, GpuHeap::Readback, GpuState::CopyDest, buffer),
+                  VK_SUCCESS);
         return buffer;
     }
 
@@ -181,7 +182,7 @@ TEST_F(RendererDeviceTest, ComputeReadsRingDataConstantsAndNullViews) {
     const uint32_t uavs[] = {output.uavSlot};
     r.bindTables(BindPoint::Compute, srvs, uavs);
     r.transition(output, GpuState::UnorderedAccess);
-    r.dispatchIfNonzero(program, 0);  // records nothing
+    r.dispatchIfNonzero(program, 0); // records nothing
     r.dispatchIfNonzero(program, (kCount + 63) / 64);
     r.transition(output, GpuState::CopySource);
     r.flushBarriers();
@@ -212,10 +213,11 @@ TEST_F(RendererDeviceTest, FramesReadBackOnlyFromTheThird) {
             EXPECT_EQ(r.counterWords[0], 0xF000u + frame - 2);
             EXPECT_EQ(r.readTimestampCount, 2u);
             EXPECT_GE(r.timestampInterval(0, 7), 0.0);
-            EXPECT_EQ(r.timestampInterval(0, 3), 0.0);  // never written
+            EXPECT_EQ(r.timestampInterval(0, 3), 0.0); // never written
         }
         r.flushBarriers();
-        r.device.fn->vkCmdFillBuffer(r.commandList, r.counterReadback[r.frameSlot].resource, 0, 4, 0xF000u + frame);
+        r.device.fn->vkCmdFillBuffer(r.commandList, r.counterReadback[r.frameSlot].resource, 0, 4,
+                                     0xF000u + frame);
         ASSERT_TRUE(r.endFrame());
         EXPECT_EQ(r.slotFenceValue[frame & 1], r.fenceValue);
     }
@@ -230,8 +232,8 @@ TEST_F(RendererDeviceTest, TimestampsStopAfterSixtyFourInAFrame) {
             for (int i = 0; i < 62; ++i) {
                 r.writeTimestamp(1);
             }
-            r.writeTimestamp(3);  // the 64th
-            r.writeTimestamp(4);  // refused
+            r.writeTimestamp(3); // the 64th
+            r.writeTimestamp(4); // refused
             EXPECT_EQ(r.timestampCount[0], 64u);
             EXPECT_EQ(r.timestampIndex[0][3], 63);
             EXPECT_EQ(r.timestampIndex[0][4], -1);
@@ -318,15 +320,15 @@ TEST(RendererDevice, AdaptersListTheSoftwareDeviceOnlyWhenAsked) {
     EXPECT_EQ(software.driverVersion, 0u);
     EXPECT_EQ(software.dedicatedVideoMemory, 0u);
     for (const AdapterInfo& adapter : all) {
-        std::printf("adapter: %s, key %s, driver %s, software %d, capable %d\n", toNarrow(adapter.name).c_str(),
-                    formatGpuKey(adapter).c_str(), toNarrow(formatDriverVersion(adapter)).c_str(),
-                    adapter.isSoftware, adapter.d3d12Capable);
+        std::printf("adapter: %s, key %s, driver %s, software %d, capable %d\n",
+                    toNarrow(adapter.name).c_str(), formatGpuKey(adapter).c_str(),
+                    toNarrow(formatDriverVersion(adapter)).c_str(), adapter.isSoftware, adapter.d3d12Capable);
     }
 }
 
 TEST(RendererDevice, FailedInitializationReportsAndWaitIdleReturns) {
     RendererDesc desc;
-    desc.adapter.name = L"Absent";  // no device handle
+    desc.adapter.name = L"Absent"; // no device handle
     Renderer renderer;
     std::wstring error;
     // Without a handle the shared instance is used and the device is not found.

@@ -25,7 +25,7 @@ TEST(ViewSlots, NullViewsTakeTheFirstTwoAndTheLowestFreeSlotComesNext) {
     EXPECT_EQ(b, 3u);
     r.freeViewSlot(a);
     EXPECT_EQ(a, kNoSlot);
-    EXPECT_EQ(r.allocViewSlot(), 2u);  // the slot given back is the next one out
+    EXPECT_EQ(r.allocViewSlot(), 2u); // the slot given back is the next one out
 
     // Null-view slots, transient slots and "none" are never given back.
     const size_t before = r.freeViewSlots.size();
@@ -58,7 +58,7 @@ TEST(ViewSlots, ExhaustionYieldsNoSlot) {
 }
 
 class CheckResultTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { openLogFile(folder.file(L"log.txt")); }
     void TearDown() override { closeLogFile(); }
     std::string logText() { return test::readRaw(folder.file(L"log.txt")); }
@@ -68,17 +68,17 @@ protected:
 TEST_F(CheckResultTest, ClassifiesResultsAndLogsTheStep) {
     struct Case {
         VkResult result;
-        const char* expectedLine;  // empty: nothing logged
+        const char* expectedLine; // empty: nothing logged
         bool lost;
     };
     const Case cases[] = {
         {VK_SUCCESS, "", false},
         {VK_TIMEOUT, "", false},
         {VK_SUBOPTIMAL_KHR, "", false},
-        {VK_ERROR_OUT_OF_DEVICE_MEMORY, "renderer: Present failed: out of video memory (VK_ERROR_OUT_OF_DEVICE_MEMORY)",
-         false},
-        {VK_ERROR_OUT_OF_DATE_KHR, "renderer: Present failed: the swap chain is out of date (VK_ERROR_OUT_OF_DATE_KHR)",
-         false},
+        {VK_ERROR_OUT_OF_DEVICE_MEMORY,
+         "renderer: Present failed: out of video memory (VK_ERROR_OUT_OF_DEVICE_MEMORY)", false},
+        {VK_ERROR_OUT_OF_DATE_KHR,
+         "renderer: Present failed: the swap chain is out of date (VK_ERROR_OUT_OF_DATE_KHR)", false},
         {VK_ERROR_DEVICE_LOST,
          "renderer: device lost during Present: the graphics device was lost (VK_ERROR_DEVICE_LOST)", true},
     };
@@ -116,16 +116,14 @@ TEST(UploadRingPlacement, AlignsByRemainderAndRefusesWhatDoesNotFit) {
         int64_t expected;
     };
     const Case cases[] = {
-        {0, 16, 16, 1024, 0},
-        {1, 16, 16, 1024, 16},
-        {100, 96, 96, 1024, 192},    // any alignment, not only powers of two
-        {97, 8, 0, 1024, 97},        // 0 acts as 1
-        {1000, 24, 8, 1024, 1000},   // ends exactly at the end
-        {1000, 25, 8, 1024, -1},     // one byte past the end
-        {1020, 4, 8, 1024, -1},      // the aligned start itself is at the end
-        {0, 1025, 1, 1024, -1},      // larger than the whole ring
-        {0, UINT64_MAX, 1, 1024, -1},
-        {2000, 1, 1, 1024, -1},
+        {0, 16, 16, 1024, 0},         {1, 16, 16, 1024, 16},
+        {100, 96, 96, 1024, 192},  // any alignment, not only powers of two
+        {97, 8, 0, 1024, 97},      // 0 acts as 1
+        {1000, 24, 8, 1024, 1000}, // ends exactly at the end
+        {1000, 25, 8, 1024, -1},   // one byte past the end
+        {1020, 4, 8, 1024, -1},    // the aligned start itself is at the end
+        {0, 1025, 1, 1024, -1},    // larger than the whole ring
+        {0, UINT64_MAX, 1, 1024, -1}, {2000, 1, 1, 1024, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(placeInRing(c.offset, c.size, c.alignment, c.ringSize), c.expected)
