@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -82,7 +83,9 @@ uint32_t Renderer::transientSrv(const UploadAllocation& allocation, uint32_t str
         view.kind = GpuViewKind::Buffer;
         view.buffer = allocation.buffer;
         view.offset = allocation.offset / stride * stride;
-        view.range = static_cast<uint64_t>(count == 0 ? 1 : count) * stride;
+        // Never past the end of the slot's buffer.
+        view.range = std::min<uint64_t>(static_cast<uint64_t>(count == 0 ? 1 : count) * stride,
+                                        ringSize - std::min(view.offset, ringSize));
     }
     stagingViews[slot] = view;
     return slot;

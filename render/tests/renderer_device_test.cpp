@@ -326,6 +326,19 @@ TEST(RendererDevice, AdaptersListTheSoftwareDeviceOnlyWhenAsked) {
     }
 }
 
+// An upload ring larger than any memory: initialization stops at that step
+// with its text, and the half-built renderer is destroyed cleanly.
+TEST(RendererDevice, FailedStepEndsInitializationWithItsText) {
+    RendererDesc desc;
+    ASSERT_TRUE(pickAdapter(desc.adapter));
+    Renderer renderer;
+    renderer.ringSize = 1ull << 42;
+    std::wstring error;
+    EXPECT_FALSE(renderer.initialize(desc, &error));
+    EXPECT_EQ(error, L"Could not create the upload buffer.");
+    EXPECT_NE(renderer.fence, VK_NULL_HANDLE);  // the steps before it ran
+}
+
 TEST(RendererDevice, FailedInitializationReportsAndWaitIdleReturns) {
     RendererDesc desc;
     desc.adapter.name = L"Absent"; // no device handle
