@@ -67,6 +67,7 @@ namespace vl {
     X(vkCmdPipelineBarrier)                                                                                  \
     X(vkCmdCopyBuffer)                                                                                       \
     X(vkCmdCopyBufferToImage)                                                                                \
+    X(vkCmdCopyImageToBuffer)                                                                                \
     X(vkCmdFillBuffer)                                                                                       \
     X(vkCmdClearColorImage)                                                                                  \
     X(vkCmdBindPipeline)                                                                                     \

@@ -119,6 +119,44 @@ TEST_F(RendererDeviceTest, TransitionAddsOneBarrierAndNoneWhenAlreadyInState) {
     r.destroyTexture(texture);
 }
 
+// New resources start out zeroed, and a texture passes through every state
+// the renderer uses without a validation message.
+TEST_F(RendererDeviceTest, NewResourcesAreZeroAndStatesChainCleanly) {
+    Renderer& r = *renderer;
+    GpuBuffer buffer = r.createBuffer(64, BufferUse::UnorderedAccess);
+    GpuTexture texture = r.createTexture(4, 4, VK_FORMAT_R8G8B8A8_UNORM,
+                                         TextureUse::RenderTarget | TextureUse::UnorderedAccess);
+    GpuBuffer readback = readbackBuffer(64 + 4 * 4 * 4);
+    ASSERT_TRUE(r.beginFrame());
+    const uint32_t chain[] = {
+        GpuState::UnorderedAccess, GpuState::PixelShaderResource | GpuState::NonPixelShaderResource,
+        GpuState::CopyDest,        GpuState::RenderTarget,
+        GpuState::Common,          GpuState::NonPixelShaderResource,
+        GpuState::CopySource};
+    for (uint32_t state : chain) {
+        r.transition(texture, state);
+        r.transition(buffer, state == GpuState::RenderTarget ? GpuState::IndirectArgument : state);
+        r.flushBarriers();
+    }
+    const VkBufferCopy bufferRegion{0, 0, 64};
+    r.device.fn->vkCmdCopyBuffer(r.commandList, buffer.resource, readback.resource, 1, &bufferRegion);
+    VkBufferImageCopy imageRegion{};
+    imageRegion.bufferOffset = 64;
+    imageRegion.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    imageRegion.imageExtent = {4, 4, 1};
+    r.device.fn->vkCmdCopyImageToBuffer(r.commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                                        readback.resource, 1, &imageRegion);
+    ASSERT_TRUE(r.endFrame());
+    r.waitIdle();
+    const auto* bytes = static_cast<const uint8_t*>(readback.mapped);
+    for (size_t i = 0; i < 64 + 64; ++i) {
+        ASSERT_EQ(bytes[i], 0) << i;
+    }
+    destroyGpuBuffer(r.device, readback);
+    r.destroyBuffer(buffer);
+    r.destroyTexture(texture);
+}
+
 TEST_F(RendererDeviceTest, TableWithFewerViewsThanSlotsHoldsNullViews) {
     Renderer& r = *renderer;
     GpuBuffer a = r.createBuffer(256, BufferUse::ShaderRead);
@@ -336,7 +374,7 @@ TEST(RendererDevice, FailedStepEndsInitializationWithItsText) {
     std::wstring error;
     EXPECT_FALSE(renderer.initialize(desc, &error));
     EXPECT_EQ(error, L"Could not create the upload buffer.");
-    EXPECT_NE(renderer.fence, VK_NULL_HANDLE);  // the steps before it ran
+    EXPECT_NE(renderer.fence, VK_NULL_HANDLE); // the steps before it ran
 }
 
 TEST(RendererDevice, FailedInitializationReportsAndWaitIdleReturns) {
