@@ -54,6 +54,9 @@ bool Renderer::beginFrame() {
 }
 
 bool Renderer::endFrame() {
+    if (!listOpen) {
+        return false;  // the frame never began
+    }
     writeTimestamp(7);
     flushBarriers();
     const uint32_t count = timestampCount[frameSlot];
