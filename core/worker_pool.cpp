@@ -460,7 +460,18 @@ WorkerPoolHandle::WorkerPoolHandle(int32_t workers, const CpuTopology& topology)
     pool.store(new WorkerPool(*this, workerCount, topology), std::memory_order_release);
 }
 
-WorkerPoolHandle::~WorkerPoolHandle() { stop(); }
+namespace {
+
+// The process pool's handle for the exit handler; cleared when the handle goes.
+std::atomic<WorkerPoolHandle*> processPool{nullptr};
+
+} // namespace
+
+WorkerPoolHandle::~WorkerPoolHandle() {
+    WorkerPoolHandle* self = this;
+    processPool.compare_exchange_strong(self, nullptr);
+    stop();
+}
 
 void WorkerPoolHandle::stop() {
     if (WorkerPool* state = pool.exchange(nullptr)) {
@@ -470,11 +481,10 @@ void WorkerPoolHandle::stop() {
 
 namespace {
 
-WorkerPoolHandle* processPool = nullptr;
-
+// Runs at exit before the handle's static destructor, which then finds the pool stopped.
 void stopProcessPool() {
-    if (processPool != nullptr) {
-        processPool->stop();
+    if (WorkerPoolHandle* handle = processPool.load()) {
+        handle->stop();
     }
 }
 
@@ -489,7 +499,7 @@ WorkerPoolHandle& makeProcessPool(const Settings& settings) {
 WorkerPoolHandle& workerPool(const Settings& settings) {
     static WorkerPoolHandle& handle = [&]() -> WorkerPoolHandle& {
         WorkerPoolHandle& made = makeProcessPool(settings);
-        processPool = &made;
+        processPool.store(&made);
         std::atexit(stopProcessPool);
         return made;
     }();
