@@ -232,10 +232,12 @@ void WorkerPool::workerLoop(int32_t slot) {
         }
         const int32_t seen = wakeEpoch.load();
         sleepers.fetch_add(1);
+        takePendingWake();
         WorkerTask* task = takeTask(slot);
         if (task == nullptr && !stopping.load()) {
             waitOnWord(wakeEpoch, seen);
         }
+        takePendingWake();
         sleepers.fetch_sub(1);
         if (task != nullptr) {
             runTask(task, slot);
@@ -282,8 +284,30 @@ void WorkerPool::submit(WorkerTask* task, CompletionCounter& counter, int32_t sl
     // Pairs with a worker's announcement in `sleepers` before its last look for work.
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (sleepers.load(std::memory_order_relaxed) > 0) {
-        wakeEpoch.fetch_add(1);
-        wakeOneOnWord(wakeEpoch);
+        wakeOneSleeper();
+    }
+}
+
+// Wakes a sleeper unless every announced sleeper already has a wake on its way:
+// a woken worker may take a while to run, and further wakes would only repeat
+// the system call.
+void WorkerPool::wakeOneSleeper() {
+    int32_t pending = wakesPending.load();
+    do {
+        if (pending >= sleepers.load()) {
+            return;
+        }
+    } while (!wakesPending.compare_exchange_weak(pending, pending + 1));
+    wakeEpoch.fetch_add(1);
+    wakeOneOnWord(wakeEpoch);
+}
+
+// Called by a worker as it starts and as it ends a sleep. A wake that found nobody
+// asleep leaves a count behind; taking one at every start and end keeps such a
+// count from holding back the wakes of later sleepers (at worst one call repeats).
+void WorkerPool::takePendingWake() {
+    int32_t pending = wakesPending.load();
+    while (pending > 0 && !wakesPending.compare_exchange_weak(pending, pending - 1)) {
     }
 }
 
