@@ -7,7 +7,9 @@
 namespace vl {
 namespace {
 
-bool bit(uint32_t value, int index) { return ((value >> index) & 1u) != 0; }
+bool bit(uint32_t value, int index) {
+    return ((value >> index) & 1u) != 0;
+}
 
 std::string registerText(std::initializer_list<uint32_t> words) {
     std::string text;
@@ -67,7 +69,9 @@ std::string readBrand(const CpuIdReader& cpuid) {
     return trimmedBrand(raw);
 }
 
-bool forceScalarFromEnvironment() { return forceScalarRequested(environmentVariable(L"VL_FORCE_SCALAR")); }
+bool forceScalarFromEnvironment() {
+    return forceScalarRequested(environmentVariable(L"VL_FORCE_SCALAR"));
+}
 
 } // namespace
 
@@ -99,7 +103,9 @@ const CpuInfo& cpuInfo() {
     return info;
 }
 
-bool forceScalarRequested(const std::optional<std::wstring>& value) { return value && *value == L"1"; }
+bool forceScalarRequested(const std::optional<std::wstring>& value) {
+    return value && *value == L"1";
+}
 
 bool simdPathAllowed(const CpuInfo& info, bool forceScalar) {
     return info.avx && info.avx2 && info.fma && info.osAvx && !forceScalar;
@@ -110,7 +116,9 @@ bool CpuInfo::useSimdPath() const {
     return simdPathAllowed(*this, false) && !forceScalarFromEnvironment();
 }
 
-std::string cpuFeatureReport() { return cpuFeatureReportFor(cpuInfo(), forceScalarFromEnvironment()); }
+std::string cpuFeatureReport() {
+    return cpuFeatureReportFor(cpuInfo(), forceScalarFromEnvironment());
+}
 
 std::string cpuFeatureReportFor(const CpuInfo& info, bool forceScalar) {
     const std::pair<bool, const char*> features[] = {

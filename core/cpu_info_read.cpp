@@ -22,12 +22,18 @@ uint64_t hardwareXcr0() {
     return (static_cast<uint64_t>(high) << 32) | low;
 }
 #else
-CpuIdRegisters hardwareCpuId(uint32_t, uint32_t) { return {}; }
-uint64_t hardwareXcr0() { return 0; }
+CpuIdRegisters hardwareCpuId(uint32_t, uint32_t) {
+    return {};
+}
+uint64_t hardwareXcr0() {
+    return 0;
+}
 #endif
 
 } // namespace
 
-CpuInfo queryCpuInfo() { return decodeCpuInfo(hardwareCpuId, hardwareXcr0); }
+CpuInfo queryCpuInfo() {
+    return decodeCpuInfo(hardwareCpuId, hardwareXcr0);
+}
 
 } // namespace vl

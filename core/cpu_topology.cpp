@@ -47,8 +47,7 @@ void readCore(const Record& r, Walk& walk) {
         !r.read(kCoreGroupMask + 8, group)) {
         return; // too short to name its processors
     }
-    walk.topology.cores.push_back(
-        {group, mask, efficiencyClass, std::max(1, std::popcount(mask))});
+    walk.topology.cores.push_back({group, mask, efficiencyClass, std::max(1, std::popcount(mask))});
 }
 
 void readNumaNode(const Record& r, Walk& walk) {
@@ -104,12 +103,21 @@ void readGroups(const Record& r, Walk& walk) {
 
 void readRecord(uint32_t relation, const Record& r, Walk& walk) {
     switch (relation) {
-    case kProcessorCore: readCore(r, walk); break;
+    case kProcessorCore:
+        readCore(r, walk);
+        break;
     case kNumaNode:
-    case kNumaNodeEx: readNumaNode(r, walk); break;
-    case kCache: readCache(r, walk); break;
-    case kGroup: readGroups(r, walk); break;
-    default: break;
+    case kNumaNodeEx:
+        readNumaNode(r, walk);
+        break;
+    case kCache:
+        readCache(r, walk);
+        break;
+    case kGroup:
+        readGroups(r, walk);
+        break;
+    default:
+        break;
     }
 }
 
@@ -129,7 +137,9 @@ void walkRecords(const uint8_t* data, size_t length, Walk& walk) {
     }
 }
 
-uint64_t lowBits(int32_t count) { return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1; }
+uint64_t lowBits(int32_t count) {
+    return count >= 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+}
 
 void countLogicalProcessors(Walk& walk) {
     CpuTopology& t = walk.topology;
@@ -157,9 +167,10 @@ void classifyCores(CpuTopology& t) {
     if (t.cores.empty()) {
         return;
     }
-    const auto [lowest, highest] = std::minmax_element(
-        t.cores.begin(), t.cores.end(),
-        [](const CoreInfo& a, const CoreInfo& b) { return a.efficiencyClass < b.efficiencyClass; });
+    const auto [lowest, highest] =
+        std::minmax_element(t.cores.begin(), t.cores.end(), [](const CoreInfo& a, const CoreInfo& b) {
+            return a.efficiencyClass < b.efficiencyClass;
+        });
     if (lowest->efficiencyClass == highest->efficiencyClass) {
         return;
     }
@@ -173,9 +184,10 @@ void classifyCores(CpuTopology& t) {
 uint64_t largestLevel2Share(const Walk& walk) {
     uint64_t largest = 0;
     for (const Level2Cache& cache : walk.level2) {
-        const auto sharing = std::count_if(
-            walk.topology.cores.begin(), walk.topology.cores.end(),
-            [&](const CoreInfo& c) { return c.group == cache.group && (c.mask & cache.mask) != 0; });
+        const auto sharing =
+            std::count_if(walk.topology.cores.begin(), walk.topology.cores.end(), [&](const CoreInfo& c) {
+                return c.group == cache.group && (c.mask & cache.mask) != 0;
+            });
         largest = std::max<uint64_t>(largest, cache.size / std::max<uint64_t>(1, sharing));
     }
     return largest;

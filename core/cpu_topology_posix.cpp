@@ -4,9 +4,9 @@
 
 #include "core/cpu_topology_records.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -94,8 +94,8 @@ void appendCacheRecords(const std::vector<int>& online, std::vector<uint8_t>& bu
             for (int sharing : parseCpuList(shared)) {
                 masks.add(sharing);
             }
-            const auto [group, mask] = masks.masks.empty() ? std::pair<const uint16_t, uint64_t>{0, 0}
-                                                           : *masks.masks.begin();
+            const auto [group, mask] =
+                masks.masks.empty() ? std::pair<const uint16_t, uint64_t>{0, 0} : *masks.masks.begin();
             records::appendCache(buffer, static_cast<uint8_t>(std::atoi(level.c_str())), cacheType(type),
                                  parseCacheSize(readLine(folder + "size")), group, mask);
         }

@@ -10,7 +10,9 @@ constexpr size_t kBaseBlockSize = 128;
 constexpr size_t kDescriptorOffsets[] = {54, 72, 90, 108};
 constexpr uint8_t kHeader[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
 
-bool isNameDescriptor(const uint8_t* d) { return d[0] == 0 && d[1] == 0 && d[3] == 0xFC; }
+bool isNameDescriptor(const uint8_t* d) {
+    return d[0] == 0 && d[1] == 0 && d[3] == 0xFC;
+}
 
 // The text of every name descriptor, each up to its line feed or zero byte.
 std::wstring monitorName(const uint8_t* edid) {
@@ -53,7 +55,8 @@ bool isPlausibleSize(float widthMm, float heightMm, int widthPx, int heightPx) {
     if (widthPx <= 0 || heightPx <= 0) {
         return false;
     }
-    const double aspect = (static_cast<double>(widthMm) / heightMm) * (static_cast<double>(heightPx) / widthPx);
+    const double aspect =
+        (static_cast<double>(widthMm) / heightMm) * (static_cast<double>(heightPx) / widthPx);
     return std::fabs(aspect - 1.0) <= 0.15;
 }
 

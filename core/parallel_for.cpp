@@ -6,7 +6,9 @@
 namespace vl {
 namespace {
 
-ParallelRange& storedRange(WorkerTask& task) { return *std::launder(reinterpret_cast<ParallelRange*>(task.storage)); }
+ParallelRange& storedRange(WorkerTask& task) {
+    return *std::launder(reinterpret_cast<ParallelRange*>(task.storage));
+}
 
 void invokeRange(WorkerTask& task) {
     const ParallelRange r = storedRange(task);

@@ -37,7 +37,9 @@ void parallelFor(WorkerPoolHandle& handle, CompletionCounter& counter, uint32_t 
 
 // A body calling `f(first, end)`; `f` must outlive the loop.
 template <typename F> ParallelBody parallelBodyOf(const F& f) {
-    return {[](const void* context, uint32_t first, uint32_t end) { (*static_cast<const F*>(context))(first, end); },
+    return {[](const void* context, uint32_t first, uint32_t end) {
+                (*static_cast<const F*>(context))(first, end);
+            },
             &f};
 }
 

@@ -25,13 +25,19 @@ SetThreadDescriptionFunction setThreadDescription() {
 void waitOnWord(const std::atomic<int32_t>& word, int32_t expected) {
     waitOnAddress(&word, &expected, sizeof expected, INFINITE);
 }
-void wakeOneOnWord(std::atomic<int32_t>& word) { WakeByAddressSingle(&word); }
-void wakeAllOnWord(std::atomic<int32_t>& word) { WakeByAddressAll(&word); }
+void wakeOneOnWord(std::atomic<int32_t>& word) {
+    WakeByAddressSingle(&word);
+}
+void wakeAllOnWord(std::atomic<int32_t>& word) {
+    WakeByAddressAll(&word);
+}
 
 void waitOnWide(const std::atomic<uint64_t>& word, uint64_t expected, uint32_t timeoutMs) {
     waitOnAddress(&word, &expected, sizeof expected, timeoutMs == kWaitForever ? INFINITE : timeoutMs);
 }
-void wakeAllOnWide(std::atomic<uint64_t>& word) { WakeByAddressAll(&word); }
+void wakeAllOnWide(std::atomic<uint64_t>& word) {
+    WakeByAddressAll(&word);
+}
 
 void nameCurrentThread(const std::string& name) {
     if (const SetThreadDescriptionFunction function = setThreadDescription()) {

@@ -129,7 +129,8 @@ WorkerSlot::~WorkerSlot() {
     }
 }
 
-int32_t workerThreadCount(int32_t profile, int32_t cpuMode, int32_t workerThreads, const CpuTopology& topology) {
+int32_t workerThreadCount(int32_t profile, int32_t cpuMode, int32_t workerThreads,
+                          const CpuTopology& topology) {
     const int32_t logical = std::max(1, topology.logicalProcessors);
     const int32_t cores = std::max(1, topology.physicalCores);
     const int32_t mode = (profile == 3) ? 2 : cpuMode;
@@ -140,9 +141,15 @@ int32_t workerThreadCount(int32_t profile, int32_t cpuMode, int32_t workerThread
         workers = std::max(1, performance - 1);
         break;
     }
-    case 2: workers = std::max(0, logical - 1); break;
-    case 3: workers = std::clamp<int64_t>(workerThreads, 1, int64_t{2} * logical); break;
-    default: workers = std::max(1, std::min(logical, cores) - 1); break;
+    case 2:
+        workers = std::max(0, logical - 1);
+        break;
+    case 3:
+        workers = std::clamp<int64_t>(workerThreads, 1, int64_t{2} * logical);
+        break;
+    default:
+        workers = std::max(1, std::min(logical, cores) - 1);
+        break;
     }
     return static_cast<int32_t>(std::clamp<int64_t>(workers, 0, kMaxWorkerThreads));
 }
@@ -199,7 +206,8 @@ void WorkerPool::workerMain(int32_t slot, const CpuTopology& topology) {
     tls.random = 0x7F4A7C15u - static_cast<uint32_t>(slot) * 0x61C88647u;
     nameCurrentThread("vl-worker-" + std::to_string(slot));
     if (topology.processorGroups >= 2 && !topology.groupMasks.empty()) {
-        const int32_t group = workerGroup(slot, static_cast<int32_t>(slotCount - 1), topology.groupProcessorCounts);
+        const int32_t group =
+            workerGroup(slot, static_cast<int32_t>(slotCount - 1), topology.groupProcessorCounts);
         if (static_cast<size_t>(group) < topology.groupMasks.size()) {
             setCurrentThreadGroupAffinity(group, topology.groupMasks[static_cast<size_t>(group)]);
         }
@@ -347,7 +355,8 @@ int64_t WorkerPool::queuedCount() const {
         return 0;
     }
     const WorkerSlot& s = slots[slot];
-    return std::max<int64_t>(0, s.bottom.load(std::memory_order_relaxed) - s.top.load(std::memory_order_relaxed));
+    return std::max<int64_t>(0, s.bottom.load(std::memory_order_relaxed) -
+                                    s.top.load(std::memory_order_relaxed));
 }
 
 WorkerTask* WorkerPool::stealTask(int32_t slot) {

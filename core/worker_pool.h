@@ -39,8 +39,8 @@ struct alignas(64) WorkerTask {
     // Null destination: destroy the stored callable; else copy it to `destination`.
     void (*manage)(void* destination, WorkerTask& task) = nullptr;
     CompletionCounter* counter = nullptr;
-    WorkerTask* next = nullptr;   // free list or global FIFO
-    WorkerSlot* owner = nullptr;  // slot whose block holds the task; null: allocated alone
+    WorkerTask* next = nullptr;  // free list or global FIFO
+    WorkerSlot* owner = nullptr; // slot whose block holds the task; null: allocated alone
 };
 
 struct alignas(64) TaskBlock {
@@ -48,10 +48,10 @@ struct alignas(64) TaskBlock {
 };
 
 struct alignas(64) WorkerSlot {
-    std::atomic<int64_t> top{0}; // steal end: advanced by compare-exchange only
+    std::atomic<int64_t> top{0};                // steal end: advanced by compare-exchange only
     alignas(64) std::atomic<int64_t> bottom{0}; // owner's end: written by the owner only
     std::atomic<WorkerTask*> ring[kWorkerDequeCapacity] = {};
-    WorkerTask* localFree = nullptr; // owner only
+    WorkerTask* localFree = nullptr;                          // owner only
     alignas(64) std::atomic<WorkerTask*> remoteFree{nullptr}; // pushed by others, taken whole by the owner
     std::vector<TaskBlock*> blocks;
     // Read without locks by the diagnostics.
@@ -89,13 +89,14 @@ struct WorkerPoolHandle {
 WorkerPoolHandle& workerPool(const Settings& settings);
 
 // Worker threads for the settings' CPU mode (and profile) on a machine.
-int32_t workerThreadCount(int32_t profile, int32_t cpuMode, int32_t workerThreads, const CpuTopology& topology);
+int32_t workerThreadCount(int32_t profile, int32_t cpuMode, int32_t workerThreads,
+                          const CpuTopology& topology);
 int32_t workerThreadCount(const Settings& settings, const CpuTopology& topology);
 // Processor group of worker `worker` (1-based) of `workerCount`, in proportion to the groups' sizes.
 int32_t workerGroup(int32_t worker, int32_t workerCount, const std::vector<int32_t>& groupProcessorCounts);
 
 class alignas(64) WorkerPool {
-public:
+  public:
     WorkerPool(WorkerPoolHandle& handle, int32_t workerCount, const CpuTopology& topology);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -133,7 +134,7 @@ public:
     std::atomic<bool> stopping{false};
     alignas(64) std::atomic<uint64_t> startBarrier{0};
 
-private:
+  private:
     void workerMain(int32_t slot, const CpuTopology& topology);
     void workerLoop(int32_t slot);
     void runTask(WorkerTask* task, int32_t slot);

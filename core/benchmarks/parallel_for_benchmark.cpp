@@ -32,7 +32,12 @@ std::vector<Particle>& particles() {
     static std::vector<Particle> store = [] {
         std::vector<Particle> p(kParticles);
         for (uint32_t i = 0; i < kParticles; ++i) {
-            p[i] = {{0.0f, 1.0f, 0.0f}, {float(i % 7), 20.0f, float(i % 5)}, {1.0f, 0.5f, 0.2f}, 0.0f, 3.0f, 1.0f};
+            p[i] = {{0.0f, 1.0f, 0.0f},
+                    {float(i % 7), 20.0f, float(i % 5)},
+                    {1.0f, 0.5f, 0.2f},
+                    0.0f,
+                    3.0f,
+                    1.0f};
         }
         return p;
     }();
@@ -54,7 +59,9 @@ void updateRange(Particle* p, uint32_t first, uint32_t end) {
     }
 }
 
-int threadsOf(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int threadsOf(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
 
 template <typename Body> void runVl(benchmark::State& state, uint32_t grain, const Body& body) {
     vl::WorkerPoolHandle handle(threadsOf(state) - 1, vl::cpuTopology());
@@ -81,7 +88,8 @@ template <typename Body> void runTbb(benchmark::State& state, const Body& body) 
 
 void BM_VlUpdate(benchmark::State& state) {
     Particle* p = particles().data();
-    runVl(state, static_cast<uint32_t>(state.range(1)), [p](uint32_t a, uint32_t b) { updateRange(p, a, b); });
+    runVl(state, static_cast<uint32_t>(state.range(1)),
+          [p](uint32_t a, uint32_t b) { updateRange(p, a, b); });
 }
 
 void BM_TbbUpdate(benchmark::State& state) {
@@ -90,7 +98,8 @@ void BM_TbbUpdate(benchmark::State& state) {
 }
 
 void BM_VlEmpty(benchmark::State& state) {
-    runVl(state, static_cast<uint32_t>(state.range(1)), [](uint32_t a, uint32_t b) { benchmark::DoNotOptimize(a + b); });
+    runVl(state, static_cast<uint32_t>(state.range(1)),
+          [](uint32_t a, uint32_t b) { benchmark::DoNotOptimize(a + b); });
 }
 
 void BM_TbbEmpty(benchmark::State& state) {
@@ -108,7 +117,8 @@ void threadCounts(benchmark::internal::Benchmark* b, bool withGrain) {
             b->Args({threads});
         }
     }
-    b->ArgNames(withGrain ? std::vector<std::string>{"threads", "grain"} : std::vector<std::string>{"threads"});
+    b->ArgNames(withGrain ? std::vector<std::string>{"threads", "grain"}
+                          : std::vector<std::string>{"threads"});
     b->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 

@@ -72,9 +72,10 @@ TEST(CpuInfo, Avx2MachineReportsItsFeaturesAndTheAvx2Path) {
     EXPECT_EQ(info.vendor, "GenuineIntel");
     EXPECT_EQ(info.brand, "Example(R) Core(TM) i7 CPU @ 3.60GHz");
     EXPECT_TRUE(simdPathAllowed(info, false));
-    EXPECT_EQ(cpuFeatureReportFor(info, false),
-              "Example(R) Core(TM) i7 CPU @ 3.60GHz (GenuineIntel): SSE2 SSE3 SSSE3 SSE4.1 SSE4.2 POPCNT AVX AVX2 "
-              "FMA F16C BMI1 BMI2; SIMD path: AVX2");
+    EXPECT_EQ(
+        cpuFeatureReportFor(info, false),
+        "Example(R) Core(TM) i7 CPU @ 3.60GHz (GenuineIntel): SSE2 SSE3 SSSE3 SSE4.1 SSE4.2 POPCNT AVX AVX2 "
+        "FMA F16C BMI1 BMI2; SIMD path: AVX2");
     EXPECT_EQ(cpuFeatureReportFor(info, true).substr(cpuFeatureReportFor(info, true).find(';')),
               "; SIMD path: scalar/SSE2 (VL_FORCE_SCALAR)");
 }
@@ -107,7 +108,7 @@ TEST(CpuInfo, SimdPathNeedsHardwareAndSystemSupport) {
 
 TEST(CpuInfo, ReadsOnlyTheLeavesTheProcessorReports) {
     FakeProcessor p = avx2Machine();
-    p.leaves[0].eax = 5;  // leaf 7 is beyond the highest leaf
+    p.leaves[0].eax = 5;            // leaf 7 is beyond the highest leaf
     p.leaves[1].ecx &= ~(1u << 27); // XGETBV must not be executed
     const CpuInfo info = p.decode();
     EXPECT_FALSE(p.read.count(7));

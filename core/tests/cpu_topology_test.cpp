@@ -13,7 +13,9 @@ namespace {
 using namespace records;
 using Buffer = std::vector<uint8_t>;
 
-CpuTopology walk(const Buffer& b) { return topologyFromRecords(b.data(), b.size()); }
+CpuTopology walk(const Buffer& b) {
+    return topologyFromRecords(b.data(), b.size());
+}
 
 // `count` cores of `threads` logical processors each, numbered from `firstCpu`.
 void addCores(Buffer& b, int count, int threads, uint8_t efficiencyClass, int firstCpu = 0) {
@@ -109,7 +111,9 @@ TEST(CpuTopology, NumaNodesAreCountedOnce) {
     EXPECT_EQ(walk(b).numaNodes, 2);
 }
 
-void setSize(Buffer& b, size_t recordOffset, uint32_t size) { std::memcpy(b.data() + recordOffset + 4, &size, 4); }
+void setSize(Buffer& b, size_t recordOffset, uint32_t size) {
+    std::memcpy(b.data() + recordOffset + 4, &size, 4);
+}
 
 TEST(CpuTopology, BrokenRecordsEndTheWalk) {
     Buffer twoCores;
@@ -118,7 +122,7 @@ TEST(CpuTopology, BrokenRecordsEndTheWalk) {
     struct Case {
         const char* name;
         uint32_t secondSize;
-        size_t cut;   // bytes removed from the end
+        size_t cut; // bytes removed from the end
         int32_t cores;
     };
     const Case cases[] = {

@@ -114,9 +114,9 @@ TEST(Edid, PlausibleSizes) {
         bool ok;
     };
     const Case cases[] = {
-        {50, 50, 100, 100, true},     {49.9f, 50, 100, 100, false}, {5000, 5000, 100, 100, true},
-        {5001, 5000, 100, 100, false}, {114, 100, 100, 100, true},  {116, 100, 100, 100, false},
-        {100, 118, 100, 100, false},  {100, 100, 0, 100, false},    {100, 100, 100, -1, false},
+        {50, 50, 100, 100, true},      {49.9f, 50, 100, 100, false}, {5000, 5000, 100, 100, true},
+        {5001, 5000, 100, 100, false}, {114, 100, 100, 100, true},   {116, 100, 100, 100, false},
+        {100, 118, 100, 100, false},   {100, 100, 0, 100, false},    {100, 100, 100, -1, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isPlausibleSize(c.w, c.h, c.px, c.py), c.ok) << c.w << " x " << c.h;

@@ -11,7 +11,9 @@
 namespace vl {
 namespace {
 
-CpuTopology smallMachine() { return fallbackTopology(8, 0xFF); }
+CpuTopology smallMachine() {
+    return fallbackTopology(8, 0xFF);
+}
 
 // Per-index hit counts and the pieces the body was called with.
 struct Coverage {
@@ -53,9 +55,9 @@ TEST(ParallelFor, EveryIndexIsCoveredExactlyOnce) {
         uint32_t first, end, grain;
     };
     const Case cases[] = {
-        {0, 0, 100000, 1000}, {3, 0, 100000, 1000}, {7, 0, 1000000, 4096}, {7, 17, 99991, 1},
-        {3, 5, 32769, 32768}, {1, 0, 1, 1},          {3, 0, 2000, 0},       {3, 10, 10, 4},
-        {3, 50, 20, 4},
+        {0, 0, 100000, 1000}, {3, 0, 100000, 1000}, {7, 0, 1000000, 4096},
+        {7, 17, 99991, 1},    {3, 5, 32769, 32768}, {1, 0, 1, 1},
+        {3, 0, 2000, 0},      {3, 10, 10, 4},       {3, 50, 20, 4},
     };
     for (const Case& c : cases) {
         WorkerPoolHandle handle(c.workers, smallMachine());
