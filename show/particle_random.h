@@ -31,6 +31,12 @@ constexpr uint32_t rxsmStep(uint32_t x) { return (x ^ (x >> ((x >> 28) + 4u))) *
 // The final xorshift of the PCG output.
 constexpr uint32_t xorShift22(uint32_t y) { return y ^ (y >> 22); }
 
+// The chain start of element `index` of a request: the index, spread by an
+// affine step and the RXS-M permutation, hashed with the request's seed.
+constexpr uint32_t chainStart(uint32_t index, uint32_t multiplier, uint32_t offset, uint32_t seed) {
+    return PcgHash(xorShift22(rxsmStep(index * multiplier + offset)) ^ seed);
+}
+
 // 2 pi / 2^24: turns 24 random bits into an angle.
 constexpr float kAnglePerUnit = 3.7450704e-7f;
 
@@ -38,6 +44,12 @@ constexpr float kAnglePerUnit = 3.7450704e-7f;
 inline float nextUnit(uint32_t& state) {
     state = PcgHash(state);
     return hashUnit(state);
+}
+
+// Advances `state` one chain step and returns the new value (a fresh seed).
+inline uint32_t nextHash(uint32_t& state) {
+    state = PcgHash(state);
+    return state;
 }
 
 // Sum of three uniforms: mean 0, variance 1, range [-3, 3). Three chain steps.

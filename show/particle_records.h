@@ -3,6 +3,8 @@
 // also the form in which processor-simulated particles are uploaded, so their
 // layouts are binding (little-endian, offsets checked below).
 
+#include "show/spark_emitter.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -10,19 +12,11 @@ namespace vl {
 
 // Bits of a spark's flags word.
 constexpr uint32_t kSparkSlotMask = 0xFFFFu;
-constexpr uint32_t kSparkKindShift = 16;
 constexpr uint32_t kSparkChild = 1u << 18;
 constexpr uint32_t kSparkNoWobble = 1u << 19; // with bit 18: no wobble, flutter or smoke
 constexpr uint32_t kSparkSecondary = 1u << 20;
 constexpr uint32_t kSparkNoEffect = 1u << 21; // with bits 18 and 19: the effect never fires
 constexpr uint32_t kSparkGlitterTrail = 1u << 23;
-
-enum SparkKindValue : uint32_t {
-    kSparkKindStar = 0,
-    kSparkKindSimple = 1,
-    kSparkKindTimed = 2,
-    kSparkKindFlash = 3,
-};
 
 constexpr uint32_t sparkKindOf(uint32_t flags) { return (flags >> kSparkKindShift) & 3u; }
 constexpr uint32_t sparkSlotOf(uint32_t flags) { return flags & kSparkSlotMask; }
