@@ -129,13 +129,13 @@ void CpuParticlePool::stepColumns(const SimConstants& c, WorkerPoolHandle* pool)
         integrateSparks(kernel_, arrays, n, params);
         return;
     }
-    auto body = [&](uint32_t firstGroup, uint32_t endGroup) {
+    const auto body = [&](uint32_t firstGroup, uint32_t endGroup) {
         const uint64_t first = uint64_t{firstGroup} * kLanes;
         const uint64_t end = std::min(uint64_t{endGroup} * kLanes, n);
         integrateSparks(kernel_, offsetSparkArrays(arrays, first), end - first, params);
     };
     const auto groups = static_cast<uint32_t>((n + kLanes - 1) / kLanes);
-    runPieces(pool, 0, groups, kColumnGrain / kLanes, body);
+    runPieces(*pool, 0, groups, kColumnGrain / kLanes, body);
 }
 
 void CpuParticlePool::removeDeadColumns() {
@@ -184,12 +184,12 @@ void CpuParticlePool::stepEffectSparks(const SimConstants& c, WorkerPoolHandle* 
         chunks_.resize(stepChunks_);
     }
     if (pool != nullptr && stepChunks_ >= 2) {
-        auto body = [&](uint32_t first, uint32_t end) {
+        const auto body = [&](uint32_t first, uint32_t end) {
             for (uint32_t i = first; i < end; ++i) {
                 stepChunk(i, c);
             }
         };
-        runPieces(pool, 0, static_cast<uint32_t>(stepChunks_), 1, body);
+        runPieces(*pool, 0, static_cast<uint32_t>(stepChunks_), 1, body);
     } else {
         for (size_t i = 0; i < stepChunks_; ++i) {
             stepChunk(i, c);
@@ -272,8 +272,8 @@ void CpuParticlePool::compactParticles(std::vector<Particle>& upload, WorkerPool
         writeRecords(columns, 0, columnCount_);
         return;
     }
-    auto body = [&](uint32_t first, uint32_t end) { writeRecords(columns, first, end); };
-    runPieces(pool, 0, static_cast<uint32_t>(columnCount_), kColumnGrain, body);
+    const auto body = [&](uint32_t first, uint32_t end) { writeRecords(columns, first, end); };
+    runPieces(*pool, 0, static_cast<uint32_t>(columnCount_), kColumnGrain, body);
 }
 
 } // namespace vl

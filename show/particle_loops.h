@@ -1,27 +1,25 @@
 #pragma once
-// The particle step's loops over index ranges: on the worker pool when the
-// step has a handle, split by halving down to the grain.
+// The particle step's loops: a parallel loop on the worker pool, waited for
+// before the step goes on. The frame thread helps while it waits.
+
+#include "core/parallel_for.h"
+#include "core/worker_pool.h"
 
 #include <cstdint>
 
 namespace vl {
 
-struct WorkerPoolHandle;
-
-// One piece of a loop: body(context, pieceFirst, pieceEnd).
-struct RangeBody {
-    void (*run)(void* context, uint32_t first, uint32_t end);
-    void* context;
-};
-
-// Runs `body` over [first, end) in pieces of at most `grain` and returns when
-// every piece is done. Pieces may run concurrently on disjoint ranges.
-void runPieces(WorkerPoolHandle* pool, uint32_t first, uint32_t end, uint32_t grain, const RangeBody& body);
-
+// Runs f(pieceFirst, pieceEnd) over [first, end) in pieces of at most `grain`
+// and returns when every piece is done. A pool without workers splits the
+// range by the same halving on the calling thread.
 template <typename F>
-void runPieces(WorkerPoolHandle* pool, uint32_t first, uint32_t end, uint32_t grain, F& f) {
-    const RangeBody body{[](void* context, uint32_t a, uint32_t b) { (*static_cast<F*>(context))(a, b); }, &f};
-    runPieces(pool, first, end, grain, body);
+void runPieces(WorkerPoolHandle& handle, uint32_t first, uint32_t end, uint32_t grain, const F& f) {
+    CompletionCounter counter{0};
+    const ParallelBody body = parallelBodyOf(f);
+    parallelFor(handle, counter, first, end, grain, body);
+    if (WorkerPool* pool = handle.pool.load(std::memory_order_acquire)) {
+        pool->wait(counter);
+    }
 }
 
 } // namespace vl

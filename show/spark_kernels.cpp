@@ -1,8 +1,8 @@
 #include "show/spark_kernels.h"
 
+#include "core/cpu_info.h"
 #include "core/os.h"
 #include "show/spark_kernel_routine.h"
-#include "show/vector_path.h"
 
 #include <chrono>
 #include <optional>
@@ -88,7 +88,7 @@ void integrateSparks(SparkKernel kernel, const SparkArrays& arrays, uint64_t cou
 
 SparkKernel chooseSparkKernel() {
     const std::wstring requested = requestedKernelName();
-    const bool vectorPath = vectorPathAllowed();
+    const bool vectorPath = cpuInfo().useSimdPath();
     if (requested == L"scalar") {
         return SparkKernel::Scalar;
     }

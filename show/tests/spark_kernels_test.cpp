@@ -1,9 +1,10 @@
 #include "show/spark_kernels.h"
 
+#include "core/cpu_info.h"
+
 #include "show/particle_random.h"
 #include "show/spark_kernel_routine.h"
 #include "show/tests/test_environment.h"
-#include "show/vector_path.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,7 @@ TEST(SparkKernels, WindCouplingAndDragSwitchOff) {
 class VectorKernels : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!vectorPathAllowed()) {
+        if (!cpuInfo().useSimdPath()) {
             GTEST_SKIP() << "no AVX2 and FMA on this processor";
         }
     }
@@ -180,7 +181,7 @@ TEST(SparkKernelChoice, EnvironmentRequest) {
         const ScopedEnvironment force("VL_FORCE_SCALAR", "1");
         EXPECT_EQ(chooseSparkKernel(), SparkKernel::Scalar);
     }
-    if (vectorPathAllowed()) {
+    if (cpuInfo().useSimdPath()) {
         const ScopedEnvironment kernel("VL_KERNEL", "Masm");
         EXPECT_EQ(chooseSparkKernel(), SparkKernel::Avx2Routine);
         const ScopedEnvironment avx("VL_KERNEL", "avx2");
@@ -191,7 +192,7 @@ TEST(SparkKernelChoice, EnvironmentRequest) {
         const ScopedEnvironment kernel("VL_KERNEL", ignored);
         const SparkKernel choice = chooseSparkKernel();
         EXPECT_LE(static_cast<uint32_t>(choice), 2u) << ignored;
-        if (!vectorPathAllowed()) {
+        if (!cpuInfo().useSimdPath()) {
             EXPECT_EQ(choice, SparkKernel::Scalar);
         }
     }

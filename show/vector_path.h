@@ -1,8 +1,0 @@
-#pragma once
-// Whether the AVX2 + FMA code paths may run on this processor.
-
-namespace vl {
-
-bool vectorPathAllowed();
-
-} // namespace vl
