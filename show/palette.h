@@ -23,15 +23,13 @@ inline constexpr int kPaletteColorCount = 12;
 inline constexpr int kPaletteSchemeCount = 8;
 
 // Indices the recipes name directly.
-enum PaletteIndex : int {
-    kColourRed = 0,
-    kColourOrange = 1,
-    kColourYellow = 2,
-    kColourBlue = 6,
-    kColourWhite = 9,
-    kColourGold = 10,
-    kColourSilver = 11,
-};
+inline constexpr int kColourRed = 0;
+inline constexpr int kColourOrange = 1;
+inline constexpr int kColourYellow = 2;
+inline constexpr int kColourBlue = 6;
+inline constexpr int kColourWhite = 9;
+inline constexpr int kColourGold = 10;
+inline constexpr int kColourSilver = 11;
 
 const std::array<PaletteColor, kPaletteColorCount>& paletteColors();
 

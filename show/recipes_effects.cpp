@@ -228,7 +228,7 @@ void composeComets(BurstComposer& c) {
     const float speed = c.reach(0.95f * c.burstRadius, std::max(N, 0.1f), drag);
     emitStars(c, b, {kPatternGoldenSphere, speed, 0.05f, 0.0f, n});
     addEstimate(c, float(n) * 120.0f * c.trailDensity * 1.25f * N * 0.525f);
-    c.lightColour = isAchromatic(colour) ? int(kColourGold) : colour;
+    c.lightColour = isAchromatic(colour) ? kColourGold : colour;
     c.glow = float(n) * 1.5f;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace vl {
@@ -115,6 +116,32 @@ TEST(BurstComposer, RecipeFamiliesEmitTheirStars) {
         // Optional groups (willow core, ring core) do show up.
         EXPECT_EQ(*std::min_element(seen.begin(), seen.end()), c.minStarRequests) << c.type;
         EXPECT_EQ(*std::max_element(seen.begin(), seen.end()), c.maxStarRequests) << c.type;
+    }
+}
+
+TEST(BurstComposer, StarsReachTheBurstRadiusInTheirTravelTime) {
+    // Under drag dv/dt = -k v^2 a star launched at v0 covers ln(1 + k v0 t) / k in t seconds.
+    // The break flash is 0.07 rb wide, which recovers the burst radius rb.
+    const struct {
+        int32_t type;
+        float radiusShare;  // travel as a share of rb
+        float timeShare;    // travel time as a share of the descriptor's lifetime
+    } cases[] = {
+        {0, 1.0f, 0.85f},         // Chrysanthemum: rb in 85 % of N
+        {2, 1.05f, 0.85f},        // Dahlia: 1.05 rb in 85 % of its own life
+        {11, 1.0f, 0.4f / 0.55f}, // Spider: rb in 0.4 N, its life being 0.55 N
+    };
+    for (const auto& c : cases) {
+        for (uint32_t seed = 1; seed <= 10; ++seed) {
+            EmissionFixture f;
+            composeBurst(request(c.type, seed, 8.0f), f.context());
+            const Emitter& main = *requestsOfKind(f.lists, kSparkStar).front();
+            const Burst& b = descriptorOf(f.lists, main);
+            const float rb = descriptorOf(f.lists, *requestsOfKind(f.lists, kSparkFlash).front()).size / 0.07f;
+            const double t = double(c.timeShare) * b.lifetime;
+            const double travelled = std::log1p(double(b.drag) * main.speed * t) / b.drag;
+            EXPECT_NEAR(travelled, c.radiusShare * rb, 1e-3 * rb) << c.type;
+        }
     }
 }
 
