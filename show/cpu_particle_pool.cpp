@@ -138,25 +138,39 @@ void CpuParticlePool::stepColumns(const SimConstants& c, WorkerPoolHandle* pool)
     runPieces(*pool, 0, groups, kColumnGrain / kLanes, body);
 }
 
+// Moves the live sparks down over the dead ones, order kept. The survivors'
+// indices are listed once, then each column is moved in its own pass, so every
+// pass reads and writes one stream.
 void CpuParticlePool::removeDeadColumns() {
     const float* age = floats_[kAge].data();
     const float* lifetime = floats_[kLifetime].data();
-    uint64_t j = 0;
-    for (uint64_t i = 0; i < columnCount_; ++i) {
-        if (!(lifetime[i] > age[i])) {
-            continue;
-        }
-        if (i != j) {
-            for (FloatColumn& column : floats_) {
-                column[j] = column[i];
-            }
-            for (WordColumn& column : words_) {
-                column[j] = column[i];
-            }
-        }
-        ++j;
+    const uint64_t n = columnCount_;
+    uint64_t firstDead = 0;
+    while (firstDead < n && lifetime[firstDead] > age[firstDead]) {
+        ++firstDead;
     }
-    columnCount_ = j;
+    if (firstDead == n) {
+        return;
+    }
+    survivors_.clear();
+    for (uint64_t i = firstDead + 1; i < n; ++i) {
+        if (lifetime[i] > age[i]) {
+            survivors_.push_back(static_cast<uint32_t>(i));
+        }
+    }
+    const auto compact = [this, firstDead](auto& column) {
+        auto* out = column.data() + firstDead;
+        for (const uint32_t i : survivors_) {
+            *out++ = column[i];
+        }
+    };
+    for (FloatColumn& column : floats_) {
+        compact(column);
+    }
+    for (WordColumn& column : words_) {
+        compact(column);
+    }
+    columnCount_ = firstDead + survivors_.size();
 }
 
 void CpuParticlePool::stepChunk(size_t index, const SimConstants& c) {

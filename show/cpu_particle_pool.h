@@ -109,6 +109,7 @@ private:
     double lastStepMs_ = 0;
     std::vector<EffectChunk> chunks_; // kept between steps for their capacity
     size_t stepChunks_ = 0;           // chunks of the current step
+    std::vector<uint32_t> survivors_; // column indices kept by the current step
 };
 
 } // namespace vl

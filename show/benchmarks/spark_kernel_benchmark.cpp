@@ -9,6 +9,7 @@
 #include "core/parallel_for.h"
 #include "core/worker_pool.h"
 #include "show/aligned_allocator.h"
+#include "show/cpu_particle_pool.h"
 #include "show/spark_kernels.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +132,44 @@ void kernelStep(benchmark::State& state) {
     state.counters["of_memory_limit"] = kernelSeconds > 0 ? streamSeconds / kernelSeconds : 0.0;
 }
 
+// A whole particle step of the pool (kernel, sequential removal of the dead,
+// upload copy) over 1,048,576 column sparks, a sixty-fourth of which die and
+// are replaced each step.
+void poolStep(benchmark::State& state) {
+    const int threads = static_cast<int>(state.range(0));
+    WorkerPoolHandle handle(threads - 1, cpuTopology());
+    CpuParticlePool pool(kSparks + kSparks / 8, 0);
+    Burst burst{};
+    burst.sparkDrag = 0.5f;
+    burst.gravityScale = 1.0f;
+    pool.uploadEmitter(1, burst);
+    Particle spark{};
+    spark.flags = 1u | (kSparkSimple << kSparkKindShift);
+    for (uint32_t i = 0; i < kSparks; ++i) {
+        spark.lifetime = i % 64 == 0 ? 0.01f : 1e6f;
+        pool.addParticles(spark);
+    }
+    SimConstants c;
+    c.dt = 1.0f / 60.0f;
+    c.gravity = {0.0f, -9.81f, 0.0f};
+    std::vector<Particle> upload;
+    double stepMs = 0;
+    for (auto _ : state) {
+        pool.simulate(c, &handle);
+        stepMs += pool.lastStepMs();
+        pool.compactParticles(upload, &handle);
+        state.PauseTiming();
+        spark.lifetime = 0.01f;
+        while (pool.columnCount() < kSparks) {
+            pool.addParticles(spark);
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel(sparkKernelName(pool.kernel()));
+    state.counters["sparks"] = kSparks;
+    state.counters["simulate_ms"] = stepMs / static_cast<double>(state.iterations());
+}
+
 int allCores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 void registerAll() {
@@ -143,6 +182,8 @@ void registerAll() {
                 ->Args({threads, kernel})->ArgNames({"threads", "kernel"})->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
         }
+        benchmark::RegisterBenchmark("pool_step", poolStep)
+            ->Arg(threads)->ArgName("threads")->UseRealTime()->Unit(benchmark::kMillisecond);
     }
 }
 
