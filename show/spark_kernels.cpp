@@ -4,6 +4,7 @@
 #include "core/os.h"
 #include "show/spark_kernel_routine.h"
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <new>
@@ -45,25 +46,33 @@ SparkKernel timedTrial() {
                              column(6), column(7), column(8), column(9), column(10)};
     const SparkKernelParams params{1.0f / 60.0f, -9.81f, 1.0f, 0.0f, 0.5f};
 
-    double best = 1e9;
-    SparkKernel choice = SparkKernel::Scalar;
-    for (SparkKernel kernel : {SparkKernel::Scalar, SparkKernel::Avx2, SparkKernel::Avx2Routine}) {
+    std::array<double, 3> seconds{};
+    for (size_t k = 0; k < seconds.size(); ++k) {
+        const auto kernel = static_cast<SparkKernel>(k);
         integrateSparks(kernel, arrays, kTrialCount, params);
         const auto start = std::chrono::steady_clock::now();
         for (int run = 0; run < kTrialRuns; ++run) {
             integrateSparks(kernel, arrays, kTrialCount, params);
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (seconds < 0.97 * best) {
-            choice = kernel;
-            best = seconds;
-        }
+        seconds[k] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     ::operator delete[](block, std::align_val_t{32});
-    return choice;
+    return fastestKernel(seconds);
 }
 
 } // namespace
+
+SparkKernel fastestKernel(const std::array<double, 3>& seconds) {
+    double best = 1e9;
+    SparkKernel choice = SparkKernel::Scalar;
+    for (size_t k = 0; k < seconds.size(); ++k) {
+        if (seconds[k] < 0.97 * best) {
+            choice = static_cast<SparkKernel>(k);
+            best = seconds[k];
+        }
+    }
+    return choice;
+}
 
 void integrateSparksMasm(const SparkArrays& arrays, uint64_t count, const SparkKernelParams& params) {
     const uint64_t done = integrateSparksAvx2Asm(&arrays, count, &params);

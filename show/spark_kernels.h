@@ -5,6 +5,7 @@
 // one per process. Kernels are pure functions of their arguments and may run
 // concurrently on disjoint ranges.
 
+#include <array>
 #include <cstdint>
 
 namespace vl {
@@ -57,6 +58,9 @@ SparkArrays offsetSparkArrays(const SparkArrays& arrays, uint64_t first);
 SparkKernel sparkKernel();
 // The choice itself: VL_KERNEL, else a timed trial when the vector path may be used.
 SparkKernel chooseSparkKernel();
+// The trial's rule over the seconds of kernels 0, 1 and 2: a later kernel wins
+// only when it is more than 3 % faster than the best before it.
+SparkKernel fastestKernel(const std::array<double, 3>& seconds);
 // "portable C++", "AVX2 intrinsics", "MASM AVX2", or "?".
 const char* sparkKernelName(SparkKernel kernel);
 

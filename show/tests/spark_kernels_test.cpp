@@ -170,6 +170,22 @@ TEST(SparkKernelChoice, Names) {
     EXPECT_STREQ(sparkKernelName(static_cast<SparkKernel>(3)), "?");
 }
 
+TEST(SparkKernelChoice, TrialNeedsMoreThanThreePercent) {
+    struct Case {
+        std::array<double, 3> seconds;
+        SparkKernel choice;
+    } cases[] = {
+        {{1.0, 0.98, 0.99}, SparkKernel::Scalar},      // 2 % faster is not enough
+        {{1.0, 0.969, 2.0}, SparkKernel::Avx2},
+        {{1.0, 0.96, 0.94}, SparkKernel::Avx2},        // 2 % better than the intrinsics only
+        {{1.0, 0.96, 0.93}, SparkKernel::Avx2Routine}, // more than 3 % better than the best so far
+        {{1.0, 2.0, 0.9}, SparkKernel::Avx2Routine},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fastestKernel(c.seconds), c.choice) << c.seconds[1] << " " << c.seconds[2];
+    }
+}
+
 TEST(SparkKernelChoice, EnvironmentRequest) {
     const ScopedEnvironment noForce("VL_FORCE_SCALAR", nullptr);
     {
