@@ -45,4 +45,34 @@ bool readFile(const std::wstring& path, std::string& bytes) {
     return true;
 }
 
+// Every failure after the temporary file exists removes it again.
+ExclusiveWrite writeFileExclusive(const std::wstring& path, std::string_view bytes) {
+    if (pathExists(path)) {
+        return ExclusiveWrite::Exists;
+    }
+    const std::wstring temporary = temporaryPathFor(path);
+    FILE* file = openForWriting(temporary, false);
+    if (file == nullptr) {
+        return ExclusiveWrite::Failed;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool flushed = std::fflush(file) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed) {
+        deleteFile(temporary);
+        return ExclusiveWrite::Failed;
+    }
+    switch (moveFileNoReplace(temporary, path)) {
+    case MoveResult::Moved:
+        return ExclusiveWrite::Written;
+    case MoveResult::TargetExists:
+        deleteFile(temporary);
+        return ExclusiveWrite::Exists;
+    case MoveResult::Failed:
+        break;
+    }
+    deleteFile(temporary);
+    return ExclusiveWrite::Failed;
+}
+
 } // namespace vl

@@ -15,6 +15,25 @@ namespace vl {
 // the old file is untouched and no temporary file is left behind.
 bool writeFileAtomic(const std::wstring& path, std::string_view bytes);
 
+// Result of creating a file that must not exist yet.
+enum class ExclusiveWrite : int { Failed = -1, Exists = 0, Written = 1 };
+
+// Creates `path` holding `bytes` only when no file of that name exists: the
+// bytes go to a temporary file first and are moved into place without
+// replacing, so a concurrent writer of the same name is detected, never
+// overwritten. On failure no temporary file is left behind.
+ExclusiveWrite writeFileExclusive(const std::wstring& path, std::string_view bytes);
+
+// Renames `from` to `to` unless `to` exists (platform half of writeFileExclusive).
+enum class MoveResult { Moved, TargetExists, Failed };
+MoveResult moveFileNoReplace(const std::wstring& from, const std::wstring& to);
+
+// True when `path` names an existing file or folder (platform half).
+bool pathExists(const std::wstring& path);
+
+// Deletes a file; false when it could not be deleted (platform half).
+bool deleteFile(const std::wstring& path);
+
 // Reads a whole file; a leading UTF-8 byte-order mark is removed. On failure
 // (missing file or a read error) returns false and leaves `bytes` unchanged.
 bool readFile(const std::wstring& path, std::string& bytes);

@@ -72,4 +72,26 @@ bool fileSize(const std::wstring& path, uint64_t& size) {
     return true;
 }
 
+// A hard link is created only when the name is free, which makes the move
+// exclusive; the temporary name is removed afterwards.
+MoveResult moveFileNoReplace(const std::wstring& from, const std::wstring& to) {
+    const std::string source = toNarrow(from);
+    const std::string target = toNarrow(to);
+    if (::link(source.c_str(), target.c_str()) != 0) {
+        return errno == EEXIST ? MoveResult::TargetExists : MoveResult::Failed;
+    }
+    ::unlink(source.c_str());
+    syncParentFolder(target);
+    return MoveResult::Moved;
+}
+
+bool pathExists(const std::wstring& path) {
+    struct stat info {};
+    return ::lstat(toNarrow(path).c_str(), &info) == 0;
+}
+
+bool deleteFile(const std::wstring& path) {
+    return ::unlink(toNarrow(path).c_str()) == 0;
+}
+
 } // namespace vl

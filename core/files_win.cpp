@@ -64,4 +64,21 @@ bool fileSize(const std::wstring& path, uint64_t& size) {
     return true;
 }
 
+MoveResult moveFileNoReplace(const std::wstring& from, const std::wstring& to) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return MoveResult::Moved;
+    }
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? MoveResult::TargetExists
+                                                                       : MoveResult::Failed;
+}
+
+bool pathExists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool deleteFile(const std::wstring& path) {
+    return DeleteFileW(path.c_str()) != 0;
+}
+
 } // namespace vl

@@ -1,6 +1,7 @@
 #include "core/files.h"
 #include "core/tests/test_folder.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -102,6 +103,53 @@ TEST(Files, ReadingAFolderIsAFailure) {
     std::string bytes = "unchanged";
     EXPECT_FALSE(readFile(folder.path(), bytes));
     EXPECT_EQ(bytes, "unchanged");
+}
+
+TEST(Files, ExclusiveWriteNeverReplacesAndLeavesNoTemporaryFile) {
+    TestFolder folder;
+    const std::wstring path = folder.file(L"r.json");
+    EXPECT_EQ(writeFileExclusive(path, "first"), ExclusiveWrite::Written);
+    EXPECT_EQ(writeFileExclusive(path, "second"), ExclusiveWrite::Exists);
+    EXPECT_EQ(test::readRaw(path), "first");
+    EXPECT_EQ(writeFileExclusive(folder.file(L"missing/r.json"), "x"), ExclusiveWrite::Failed);
+    EXPECT_EQ(test::listFolder(folder.path()), L"r.json;");
+}
+
+TEST(Files, ExclusiveWritersOfOneNameHaveExactlyOneWinner) {
+    TestFolder folder;
+    const std::wstring path = folder.file(L"race.json");
+    std::atomic<int> written{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> writers;
+    for (int i = 0; i < 8; ++i) {
+        writers.emplace_back([&, i] {
+            const ExclusiveWrite result =
+                writeFileExclusive(path, std::string(50000, static_cast<char>('a' + i)));
+            written += result == ExclusiveWrite::Written ? 1 : 0;
+            failed += result == ExclusiveWrite::Failed ? 1 : 0;
+        });
+    }
+    for (auto& writer : writers) {
+        writer.join();
+    }
+    EXPECT_EQ(written.load(), 1);
+    EXPECT_EQ(failed.load(), 0);
+    const std::string final = test::readRaw(path);
+    ASSERT_EQ(final.size(), 50000u);
+    EXPECT_EQ(final, std::string(50000, final[0]));
+    EXPECT_EQ(test::listFolder(folder.path()), L"race.json;");
+}
+
+TEST(Files, MoveWithoutReplaceKeepsAnExistingTarget) {
+    TestFolder folder;
+    test::writeRaw(folder.file(L"a"), "a");
+    test::writeRaw(folder.file(L"b"), "b");
+    EXPECT_EQ(moveFileNoReplace(folder.file(L"a"), folder.file(L"b")), MoveResult::TargetExists);
+    EXPECT_EQ(test::readRaw(folder.file(L"b")), "b");
+    EXPECT_EQ(moveFileNoReplace(folder.file(L"a"), folder.file(L"c")), MoveResult::Moved);
+    EXPECT_FALSE(pathExists(folder.file(L"a")));
+    EXPECT_EQ(test::readRaw(folder.file(L"c")), "a");
+    EXPECT_EQ(moveFileNoReplace(folder.file(L"a"), folder.file(L"d")), MoveResult::Failed);
 }
 
 } // namespace

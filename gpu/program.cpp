@@ -1,0 +1,82 @@
+#include "gpu/program.h"
+
+namespace vl {
+namespace {
+
+VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& bindings,
+                       VkShaderStageFlags stages, GpuProgram& program) {
+    std::vector<VkDescriptorSetLayoutBinding> entries;
+    for (const GpuBinding& binding : bindings) {
+        VkDescriptorSetLayoutBinding entry{};
+        entry.binding = binding.binding;
+        entry.descriptorType = binding.type;
+        entry.descriptorCount = 1;
+        entry.stageFlags = stages;
+        entries.push_back(entry);
+    }
+    VkDescriptorSetLayoutCreateInfo set{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
+    set.flags = VK_DESCRIPTOR_SET_LAYOUT_CREATE_PUSH_DESCRIPTOR_BIT_KHR;
+    set.bindingCount = static_cast<uint32_t>(entries.size());
+    set.pBindings = entries.data();
+    VkResult result =
+        device.fn->vkCreateDescriptorSetLayout(device.device, &set, nullptr, &program.setLayout);
+    if (result != VK_SUCCESS) {
+        return result;
+    }
+    VkPipelineLayoutCreateInfo layout{VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO};
+    layout.setLayoutCount = 1;
+    layout.pSetLayouts = &program.setLayout;
+    return device.fn->vkCreatePipelineLayout(device.device, &layout, nullptr, &program.layout);
+}
+
+} // namespace
+
+VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t> spirv,
+                              std::vector<GpuBinding> bindings, GpuProgram& out) {
+    GpuProgram program;
+    program.bindPoint = VK_PIPELINE_BIND_POINT_COMPUTE;
+    program.bindings = std::move(bindings);
+    VkResult result = createLayouts(device, program.bindings, VK_SHADER_STAGE_COMPUTE_BIT, program);
+    VkShaderModule module = VK_NULL_HANDLE;
+    if (result == VK_SUCCESS) {
+        VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
+        info.codeSize = spirv.size_bytes();
+        info.pCode = spirv.data();
+        result = device.fn->vkCreateShaderModule(device.device, &info, nullptr, &module);
+    }
+    if (result == VK_SUCCESS) {
+        VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+        info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+        info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
+        info.stage.module = module;
+        info.stage.pName = "main";
+        info.layout = program.layout;
+        result = device.fn->vkCreateComputePipelines(device.device, VK_NULL_HANDLE, 1, &info, nullptr,
+                                                     &program.pipeline);
+        device.fn->vkDestroyShaderModule(device.device, module, nullptr);
+    }
+    if (result != VK_SUCCESS) {
+        program.pipeline = VK_NULL_HANDLE;
+        destroyGpuProgram(device, program);
+        return result;
+    }
+    out = std::move(program);
+    return VK_SUCCESS;
+}
+
+void destroyGpuProgram(const GpuDevice& device, GpuProgram& program) {
+    if (program.pipeline != VK_NULL_HANDLE) {
+        device.fn->vkDestroyPipeline(device.device, program.pipeline, nullptr);
+    }
+    if (program.layout != VK_NULL_HANDLE) {
+        device.fn->vkDestroyPipelineLayout(device.device, program.layout, nullptr);
+    }
+    if (program.setLayout != VK_NULL_HANDLE) {
+        device.fn->vkDestroyDescriptorSetLayout(device.device, program.setLayout, nullptr);
+    }
+    program.pipeline = VK_NULL_HANDLE;
+    program.layout = VK_NULL_HANDLE;
+    program.setLayout = VK_NULL_HANDLE;
+}
+
+} // namespace vl

@@ -1,0 +1,26 @@
+#pragma once
+// A compiled program: its pipeline, the push-descriptor layout of its own
+// bindings (a binding's type differs between programs) and that binding list.
+
+#include "gpu/views.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vl {
+
+struct GpuProgram {
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    VkDescriptorSetLayout setLayout = VK_NULL_HANDLE;
+    VkPipelineBindPoint bindPoint = VK_PIPELINE_BIND_POINT_COMPUTE;
+    std::vector<GpuBinding> bindings;
+};
+
+// A compute program from SPIR-V words with entry point "main".
+VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t> spirv,
+                              std::vector<GpuBinding> bindings, GpuProgram& out);
+void destroyGpuProgram(const GpuDevice& device, GpuProgram& program);
+
+} // namespace vl

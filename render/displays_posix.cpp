@@ -1,0 +1,12 @@
+#include "render/displays.h"
+
+namespace vl {
+
+std::vector<DisplayInfo> enumerateDisplays() {
+    DisplayInfo display;
+    display.deviceName = L"default";
+    display.primary = true;
+    return {display};
+}
+
+} // namespace vl

@@ -1,0 +1,171 @@
+#include "render/renderer.h"
+
+#include "core/log.h"
+#include "gpu/queries.h"
+#include "gpu/result_text.h"
+#include "gpu/timeline.h"
+
+namespace vl {
+namespace {
+
+void fillSlotStack(std::vector<uint32_t>& stack, uint32_t count) {
+    stack.clear();
+    stack.reserve(count);
+    for (uint32_t slot = count; slot > 0; --slot) {
+        stack.push_back(slot - 1); // popped from the back: lowest first
+    }
+}
+
+} // namespace
+
+Renderer::Renderer() {
+    for (auto& row : timestampIndex) {
+        for (int32_t& index : row) {
+            index = -1;
+        }
+    }
+    for (int32_t& index : readTimestampIndex) {
+        index = -1;
+    }
+}
+
+Renderer::~Renderer() {
+    if (device.device != VK_NULL_HANDLE) {
+        if (listOpen) {
+            device.fn->vkEndCommandBuffer(commandList);
+            listOpen = false;
+        }
+        waitIdle();
+    }
+    releaseAll();
+}
+
+void Renderer::releaseAll() {
+    const bool hasDevice = device.device != VK_NULL_HANDLE;
+    if (hasDevice) {
+        for (GpuBuffer& buffer : timestampReadback) {
+            destroyGpuBuffer(device, buffer);
+        }
+        destroyTimestampPool(device, queryHeap);
+    }
+    pendingBarriers.clear();
+    if (hasDevice) {
+        for (GpuBuffer& buffer : counterReadback) {
+            destroyGpuBuffer(device, buffer);
+        }
+        for (GpuBuffer& buffer : uploadBuffers) {
+            destroyGpuBuffer(device, buffer);
+        }
+    }
+    freeViewSlots.clear();
+    freeRtvSlots.clear();
+    rtvViews.clear();
+    shaderViews.clear();
+    stagingViews.clear();
+    if (hasDevice) {
+        destroyTimeline(device, fence);
+        for (GpuCommands& commands : allocators) {
+            destroyGpuCommands(device, commands); // frees the list with its pool
+        }
+    }
+    commandList = VK_NULL_HANDLE;
+    destroyGpuDevice(device);
+    instance.reset();
+    report.info = AdapterInfo{};
+    desc.adapter = AdapterInfo{};
+}
+
+bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
+    desc = newDesc;
+    std::wstring reason;
+    if (!createDevice(reason)) {
+        if (error != nullptr) {
+            *error = reason;
+        }
+        return false;
+    }
+    logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
+               report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
+               shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",
+               desc.sparkCapacity, desc.smokeCapacity);
+    return true;
+}
+
+void Renderer::checkResult(VkResult result, const wchar_t* step) {
+    if (result >= 0) {
+        return;
+    }
+    if (result == VK_ERROR_DEVICE_LOST) {
+        logMessage(L"renderer: device lost during %ls: %ls", step, vulkanResultText(result).c_str());
+        deviceLost = true;
+        return;
+    }
+    logMessage(L"renderer: %ls failed: %ls", step, vulkanResultText(result).c_str());
+}
+
+void Renderer::waitIdle() {
+    if (device.queue == VK_NULL_HANDLE || fence == VK_NULL_HANDLE) {
+        return;
+    }
+    fenceValue += 1;
+    if (submitAndSignal(device, VK_NULL_HANDLE, fence, fenceValue) != VK_SUCCESS) {
+        fenceValue -= 1; // never signalled: waiting for it would only time out
+        return;
+    }
+    uint64_t completed = 0;
+    if (timelineValue(device, fence, completed) == VK_SUCCESS && completed < fenceValue) {
+        waitTimeline(device, fence, fenceValue, kIdleWaitMs);
+    }
+}
+
+void Renderer::resetSlotAllocators() {
+    fillSlotStack(freeViewSlots, kLongLivedViewSlots);
+    fillSlotStack(freeRtvSlots, kRtvSlotCount);
+    stagingViews.assign(kStagingViewCount, GpuView{});
+    shaderViews.assign(kShaderViewCount, GpuView{});
+    rtvViews.assign(kRtvSlotCount, VK_NULL_HANDLE);
+    // Both null views are the empty view; they differ only in the binding
+    // they fill.
+    nullSrvSlot = allocViewSlot();
+    nullUavSlot = allocViewSlot();
+}
+
+uint32_t Renderer::allocViewSlot() {
+    if (freeViewSlots.empty()) {
+        return kNoSlot;
+    }
+    const uint32_t slot = freeViewSlots.back();
+    freeViewSlots.pop_back();
+    return slot;
+}
+
+void Renderer::freeViewSlot(uint32_t& slot) {
+    if (slot < kLongLivedViewSlots && slot != nullSrvSlot && slot != nullUavSlot) {
+        if (slot < stagingViews.size()) {
+            stagingViews[slot] = GpuView{};
+        }
+        freeViewSlots.push_back(slot);
+    }
+    slot = kNoSlot;
+}
+
+uint32_t Renderer::allocRtvSlot() {
+    if (freeRtvSlots.empty()) {
+        return kNoSlot;
+    }
+    const uint32_t slot = freeRtvSlots.back();
+    freeRtvSlots.pop_back();
+    return slot;
+}
+
+void Renderer::freeRtvSlot(uint32_t& slot) {
+    if (slot != kNoSlot) {
+        if (slot < rtvViews.size()) {
+            rtvViews[slot] = VK_NULL_HANDLE;
+        }
+        freeRtvSlots.push_back(slot);
+    }
+    slot = kNoSlot;
+}
+
+} // namespace vl

@@ -1,0 +1,208 @@
+#pragma once
+// The renderer of one engine: the device on the chosen adapter, one queue
+// with one command list recorded per frame, two frame slots with their
+// command pools and fence values, the view tables with their slot
+// allocators, the upload ring, readbacks and timestamp queries.
+//
+// Everything runs on the thread that created it; the CPU and the GPU meet
+// only at the fence, with at most two frames in flight. A lost device is
+// never repaired here: `deviceLost` is set and the owner rebuilds the engine.
+//
+// Sections: creation parameters and constants; the class (construction and
+// initialization, result check and idle wait, slot allocators, resource
+// creators, frame protocol, upload ring and constants, tables and barriers,
+// timestamps, immediate uploads); its fields.
+
+#include "gpu/barriers.h"
+#include "gpu/buffer.h"
+#include "gpu/commands.h"
+#include "gpu/device.h"
+#include "gpu/program.h"
+#include "gpu/texture.h"
+#include "gpu/views.h"
+#include "render/adapter_report.h"
+#include "render/adapters.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vl {
+
+struct RendererDesc {
+    AdapterInfo adapter;
+    uint32_t sparkCapacity = 0x100000;
+    uint32_t smokeCapacity = 0x10000;
+    uint32_t sparkRequestCapacity = 0x40000;
+    uint32_t smokeRequestCapacity = 0x4000;
+    bool debugLayer = false; // the validation layer, where it is installed
+    bool allowWaveOps = true;
+};
+
+inline constexpr int kFrameSlots = 2;
+inline constexpr uint32_t kLongLivedViewSlots = 4096;
+inline constexpr uint32_t kTransientSrvsPerSlot = 256;
+inline constexpr uint32_t kStagingViewCount =
+    kLongLivedViewSlots + kFrameSlots * kTransientSrvsPerSlot; // 4608
+inline constexpr uint32_t kShaderViewsPerSlot = 16384;
+inline constexpr uint32_t kShaderViewCount = kFrameSlots * kShaderViewsPerSlot; // 32768
+inline constexpr uint32_t kTableViewCount = kTableSrvCount + kTableUavCount;    // 24
+inline constexpr uint32_t kRtvSlotCount = 256;
+inline constexpr uint64_t kRingSize = 0x3000000; // 48 MiB per frame slot
+inline constexpr uint64_t kConstantAlignment = 256;
+inline constexpr uint64_t kCounterReadbackSize = 256;
+inline constexpr uint64_t kTimestampReadbackSize = 512;
+inline constexpr uint32_t kTimestampsPerSlot = 64;
+inline constexpr int kTimestampPoints = 12;
+inline constexpr uint32_t kFrameWaitMs = 5000;
+inline constexpr uint32_t kIdleWaitMs = 10000;
+
+enum class BindPoint : int { Compute = 0, Graphics = 1 };
+enum class BufferUse { ShaderRead, UnorderedAccess };
+
+// Ring memory of the current frame slot; `cpu` is null when it was refused.
+struct UploadAllocation {
+    void* cpu = nullptr;
+    VkBuffer buffer = VK_NULL_HANDLE;
+    uint64_t offset = 0;
+    uint64_t size = 0;
+    bool valid() const { return cpu != nullptr; }
+};
+
+// The place of a request in a ring of `ringSize` bytes whose first `offset`
+// bytes are taken: `offset` rounded up to a multiple of `alignment` (0 acts
+// as 1), or -1 when the request does not fit in the rest.
+int64_t placeInRing(uint64_t offset, uint64_t size, uint64_t alignment, uint64_t ringSize);
+
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // On false `error` (when given) holds the reason; the renderer must then
+    // be destroyed.
+    bool initialize(const RendererDesc& desc, std::wstring* error);
+
+    // Logs a failed result of `step` and sets `deviceLost` for the lost-device class.
+    void checkResult(VkResult result, const wchar_t* step);
+    // Signals the fence and waits for it at most 10 s; nothing without a device.
+    void waitIdle();
+
+    // Long-lived view slots: the lowest free first; kNoSlot when exhausted.
+    uint32_t allocViewSlot();
+    // Returns a slot (not a null view's, none of 4096 and above) and sets it to kNoSlot.
+    void freeViewSlot(uint32_t& slot);
+    uint32_t allocRtvSlot();
+    void freeRtvSlot(uint32_t& slot);
+    // Fills both free lists and reserves the two null views.
+    void resetSlotAllocators();
+
+    // Device-local resources, zeroed once. A failure leaves `resource` null
+    // and no slots.
+    GpuBuffer createBuffer(uint64_t size, BufferUse use);
+    bool createStructuredSrv(GpuBuffer& buffer, uint32_t stride, uint32_t count);
+    bool createStructuredUav(GpuBuffer& buffer, uint32_t stride, uint32_t count);
+    bool createRawUav(GpuBuffer& buffer);
+    GpuTexture createTexture(int32_t width, int32_t height, VkFormat format, TextureUse use);
+    // Releases the resource and its slots (only between frames or at the end).
+    void destroyBuffer(GpuBuffer& buffer);
+    void destroyTexture(GpuTexture& texture);
+
+    // The two ends of a frame. beginFrame waits for the slot, reads its
+    // readbacks from the third frame on and opens the list; endFrame resolves
+    // the timestamps, closes and submits. False: the device is lost.
+    bool beginFrame();
+    bool endFrame();
+
+    UploadAllocation allocUpload(uint64_t size, uint64_t alignment);
+    UploadAllocation uploadConstants(const void* data, uint64_t size);
+    // A structured view on ring data in this frame's transient slots.
+    uint32_t transientSrv(const UploadAllocation& allocation, uint32_t stride, uint32_t count);
+    void setConstants(BindPoint point, uint32_t index, const UploadAllocation& allocation);
+
+    void bindTables(BindPoint point, std::span<const uint32_t> srvSlots, std::span<const uint32_t> uavSlots);
+    void transition(GpuBuffer& buffer, uint32_t newState);
+    void transition(GpuTexture& texture, uint32_t newState);
+    void uavBarrier();
+    void flushBarriers();
+    // Pushes the bound table and constants for the program's bindings.
+    void pushBoundViews(const GpuProgram& program, BindPoint point);
+    void dispatchIfNonzero(const GpuProgram& program, uint32_t groupsX);
+
+    void writeTimestamp(int point);
+    // Milliseconds between two points of the frame read back last; 0 when
+    // either was not written.
+    double timestampInterval(int from, int to) const;
+
+    bool uploadBufferNow(GpuBuffer& buffer, const void* data, uint64_t size);
+    // For a 256 x 256 single-byte texture and 256 rows of 256 bytes.
+    bool uploadTexture256Now(GpuTexture& texture, const void* data);
+    // Records `work` into the first slot's list, submits it and waits.
+    // Only between frames.
+    bool runImmediate(const std::function<void(VkCommandBuffer)>& work);
+
+    // --- fields ---
+    RendererDesc desc;
+    AdapterReport report;
+    bool deviceLost = false;
+    bool waveOpsUsed = false;
+    bool needsParticleInit = true;
+
+    std::shared_ptr<GpuInstance> instance;
+    GpuDevice device;
+    VkCommandBuffer commandList = VK_NULL_HANDLE; // the current slot's
+    GpuCommands allocators[kFrameSlots];
+    VkSemaphore fence = VK_NULL_HANDLE; // timeline
+    uint64_t fenceValue = 0;
+    uint64_t slotFenceValue[kFrameSlots] = {};
+    uint64_t frameCounter = 0;
+    int32_t frameSlot = 0;
+    bool listOpen = false;
+
+    std::vector<GpuView> stagingViews; // long-lived views, then the transient SRVs
+    std::vector<GpuView> shaderViews;  // the tables, half per frame slot
+    std::vector<VkImageView> rtvViews;
+    std::vector<uint32_t> freeViewSlots;
+    std::vector<uint32_t> freeRtvSlots;
+    uint32_t nullSrvSlot = kNoSlot;
+    uint32_t nullUavSlot = kNoSlot;
+    uint32_t tableCursor = 0;
+    uint32_t transientSrvCursor = 0;
+    int64_t boundTable[2] = {-1, -1}; // shaderViews index per bind point
+    GpuView boundConstants[2][kConstantBufferCount];
+
+    GpuBuffer uploadBuffers[kFrameSlots];
+    uint64_t ringSize = kRingSize;
+    uint64_t ringOffset = 0;
+    uint64_t storageAlignment = 16; // the device's structured-view offset alignment
+
+    GpuBuffer counterReadback[kFrameSlots];
+    std::vector<GpuBarrier> pendingBarriers;
+    VkQueryPool queryHeap = VK_NULL_HANDLE;
+    GpuBuffer timestampReadback[kFrameSlots];
+    uint32_t timestampCount[kFrameSlots] = {};
+    int32_t timestampIndex[kFrameSlots][kTimestampPoints] = {};
+
+    // What the last readback delivered (the frame two frames back).
+    uint32_t readbackFrames = 0;
+    uint32_t readTimestampCount = 0;
+    uint64_t readTicks[kTimestampsPerSlot] = {};
+    int32_t readTimestampIndex[kTimestampPoints] = {};
+    uint32_t counterWords[kCounterReadbackSize / 4] = {};
+
+  private:
+    bool createDevice(std::wstring& error);
+    bool createDeviceObjects(std::wstring& error);
+    bool createSlotBuffers(std::wstring& error);
+    bool zeroNewBuffer(GpuBuffer& buffer);
+    bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
+    void readSlotReadbacks(int slot);
+    void releaseAll();
+};
+
+} // namespace vl

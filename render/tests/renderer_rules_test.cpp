@@ -1,0 +1,135 @@
+// Renderer rules that need no device: slot allocators, the result check and
+// its log lines, and where the upload ring places a request.
+
+#include "render/renderer.h"
+
+#include "core/log.h"
+#include "core/tests/test_folder.h"
+#include "core/text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vl {
+namespace {
+
+TEST(ViewSlots, NullViewsTakeTheFirstTwoAndTheLowestFreeSlotComesNext) {
+    Renderer r;
+    r.resetSlotAllocators();
+    EXPECT_EQ(r.nullSrvSlot, 0u);
+    EXPECT_EQ(r.nullUavSlot, 1u);
+    uint32_t a = r.allocViewSlot();
+    uint32_t b = r.allocViewSlot();
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(b, 3u);
+    r.freeViewSlot(a);
+    EXPECT_EQ(a, kNoSlot);
+    EXPECT_EQ(r.allocViewSlot(), 2u); // the slot given back is the next one out
+
+    // Null-view slots, transient slots and "none" are never given back.
+    const size_t before = r.freeViewSlots.size();
+    for (uint32_t slot : {0u, 1u, 4096u, 4607u, kNoSlot}) {
+        uint32_t variable = slot;
+        r.freeViewSlot(variable);
+        EXPECT_EQ(variable, kNoSlot) << slot;
+    }
+    EXPECT_EQ(r.freeViewSlots.size(), before);
+}
+
+TEST(ViewSlots, ExhaustionYieldsNoSlot) {
+    Renderer r;
+    r.resetSlotAllocators();
+    for (uint32_t i = 2; i < kLongLivedViewSlots; ++i) {
+        ASSERT_EQ(r.allocViewSlot(), i);
+    }
+    EXPECT_EQ(r.allocViewSlot(), kNoSlot);
+    for (uint32_t i = 0; i < kRtvSlotCount; ++i) {
+        ASSERT_EQ(r.allocRtvSlot(), i);
+    }
+    EXPECT_EQ(r.allocRtvSlot(), kNoSlot);
+    uint32_t rtv = 255;
+    r.freeRtvSlot(rtv);
+    EXPECT_EQ(rtv, kNoSlot);
+    EXPECT_EQ(r.allocRtvSlot(), 255u);
+    uint32_t none = kNoSlot;
+    r.freeRtvSlot(none);
+    EXPECT_TRUE(r.freeRtvSlots.empty());
+}
+
+class CheckResultTest : public ::testing::Test {
+  protected:
+    void SetUp() override { openLogFile(folder.file(L"log.txt")); }
+    void TearDown() override { closeLogFile(); }
+    std::string logText() { return test::readRaw(folder.file(L"log.txt")); }
+    test::TestFolder folder;
+};
+
+TEST_F(CheckResultTest, ClassifiesResultsAndLogsTheStep) {
+    struct Case {
+        VkResult result;
+        const char* expectedLine; // empty: nothing logged
+        bool lost;
+    };
+    const Case cases[] = {
+        {VK_SUCCESS, "", false},
+        {VK_TIMEOUT, "", false},
+        {VK_SUBOPTIMAL_KHR, "", false},
+        {VK_ERROR_OUT_OF_DEVICE_MEMORY,
+         "renderer: Present failed: out of video memory (VK_ERROR_OUT_OF_DEVICE_MEMORY)", false},
+        {VK_ERROR_OUT_OF_DATE_KHR,
+         "renderer: Present failed: the swap chain is out of date (VK_ERROR_OUT_OF_DATE_KHR)", false},
+        {VK_ERROR_DEVICE_LOST,
+         "renderer: device lost during Present: the graphics device was lost (VK_ERROR_DEVICE_LOST)", true},
+    };
+    for (const Case& c : cases) {
+        Renderer r;
+        const size_t before = logText().size();
+        r.checkResult(c.result, L"Present");
+        const std::string added = logText().substr(before);
+        EXPECT_EQ(r.deviceLost, c.lost) << c.result;
+        if (c.expectedLine[0] == '\0') {
+            EXPECT_TRUE(added.empty()) << added;
+        } else {
+            EXPECT_NE(added.find(std::string(c.expectedLine) + "\n"), std::string::npos) << added;
+        }
+    }
+}
+
+TEST_F(CheckResultTest, DeviceLossStaysSet) {
+    Renderer r;
+    r.checkResult(VK_ERROR_DEVICE_LOST, L"frame");
+    r.checkResult(VK_SUCCESS, L"frame");
+    r.checkResult(VK_ERROR_OUT_OF_HOST_MEMORY, L"frame");
+    EXPECT_TRUE(r.deviceLost);
+}
+
+TEST(RendererWithoutDevice, WaitIdleReturnsAtOnce) {
+    Renderer r;
+    r.waitIdle();
+    EXPECT_EQ(r.fenceValue, 0u);
+}
+
+TEST(UploadRingPlacement, AlignsByRemainderAndRefusesWhatDoesNotFit) {
+    struct Case {
+        uint64_t offset, size, alignment, ringSize;
+        int64_t expected;
+    };
+    const Case cases[] = {
+        {0, 16, 16, 1024, 0},         {1, 16, 16, 1024, 16},
+        {100, 96, 96, 1024, 192},  // any alignment, not only powers of two
+        {97, 8, 0, 1024, 97},      // 0 acts as 1
+        {1000, 24, 8, 1024, 1000}, // ends exactly at the end
+        {1000, 25, 8, 1024, -1},   // one byte past the end
+        {1020, 4, 8, 1024, -1},    // the aligned start itself is at the end
+        {0, 1025, 1, 1024, -1},    // larger than the whole ring
+        {0, UINT64_MAX, 1, 1024, -1}, {2000, 1, 1, 1024, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(placeInRing(c.offset, c.size, c.alignment, c.ringSize), c.expected)
+            << c.offset << " " << c.size << " " << c.alignment;
+    }
+}
+
+} // namespace
+} // namespace vl
