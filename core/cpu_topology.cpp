@@ -86,7 +86,6 @@ void readGroups(const Record& r, Walk& walk) {
     }
     CpuTopology& t = walk.topology;
     walk.sawGroups = true;
-    t.processorGroups = std::max<int32_t>(1, active);
     t.groupProcessorCounts.clear();
     t.groupMasks.clear();
     for (size_t i = 0; i < active; ++i) {
@@ -99,6 +98,8 @@ void readGroups(const Record& r, Walk& walk) {
         t.groupProcessorCounts.push_back(count);
         t.groupMasks.push_back(mask);
     }
+    // A record that claims more groups than it holds counts the ones it holds.
+    t.processorGroups = std::max<int32_t>(1, static_cast<int32_t>(t.groupMasks.size()));
 }
 
 void readRecord(uint32_t relation, const Record& r, Walk& walk) {

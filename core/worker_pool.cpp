@@ -232,10 +232,12 @@ void WorkerPool::workerLoop(int32_t slot) {
         }
         const int32_t seen = wakeEpoch.load();
         sleepers.fetch_add(1);
+        takePendingWake();
         WorkerTask* task = takeTask(slot);
         if (task == nullptr && !stopping.load()) {
             waitOnWord(wakeEpoch, seen);
         }
+        takePendingWake();
         sleepers.fetch_sub(1);
         if (task != nullptr) {
             runTask(task, slot);
@@ -282,8 +284,30 @@ void WorkerPool::submit(WorkerTask* task, CompletionCounter& counter, int32_t sl
     // Pairs with a worker's announcement in `sleepers` before its last look for work.
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (sleepers.load(std::memory_order_relaxed) > 0) {
-        wakeEpoch.fetch_add(1);
-        wakeOneOnWord(wakeEpoch);
+        wakeOneSleeper();
+    }
+}
+
+// Wakes a sleeper unless every announced sleeper already has a wake on its way:
+// a woken worker may take a while to run, and further wakes would only repeat
+// the system call.
+void WorkerPool::wakeOneSleeper() {
+    int32_t pending = wakesPending.load();
+    do {
+        if (pending >= sleepers.load()) {
+            return;
+        }
+    } while (!wakesPending.compare_exchange_weak(pending, pending + 1));
+    wakeEpoch.fetch_add(1);
+    wakeOneOnWord(wakeEpoch);
+}
+
+// Called by a worker as it starts and as it ends a sleep. A wake that found nobody
+// asleep leaves a count behind; taking one at every start and end keeps such a
+// count from holding back the wakes of later sleepers (at worst one call repeats).
+void WorkerPool::takePendingWake() {
+    int32_t pending = wakesPending.load();
+    while (pending > 0 && !wakesPending.compare_exchange_weak(pending, pending - 1)) {
     }
 }
 
@@ -460,7 +484,18 @@ WorkerPoolHandle::WorkerPoolHandle(int32_t workers, const CpuTopology& topology)
     pool.store(new WorkerPool(*this, workerCount, topology), std::memory_order_release);
 }
 
-WorkerPoolHandle::~WorkerPoolHandle() { stop(); }
+namespace {
+
+// The process pool's handle for the exit handler; cleared when the handle goes.
+std::atomic<WorkerPoolHandle*> processPool{nullptr};
+
+} // namespace
+
+WorkerPoolHandle::~WorkerPoolHandle() {
+    WorkerPoolHandle* self = this;
+    processPool.compare_exchange_strong(self, nullptr);
+    stop();
+}
 
 void WorkerPoolHandle::stop() {
     if (WorkerPool* state = pool.exchange(nullptr)) {
@@ -470,11 +505,10 @@ void WorkerPoolHandle::stop() {
 
 namespace {
 
-WorkerPoolHandle* processPool = nullptr;
-
+// Runs at exit before the handle's static destructor, which then finds the pool stopped.
 void stopProcessPool() {
-    if (processPool != nullptr) {
-        processPool->stop();
+    if (WorkerPoolHandle* handle = processPool.load()) {
+        handle->stop();
     }
 }
 
@@ -489,7 +523,7 @@ WorkerPoolHandle& makeProcessPool(const Settings& settings) {
 WorkerPoolHandle& workerPool(const Settings& settings) {
     static WorkerPoolHandle& handle = [&]() -> WorkerPoolHandle& {
         WorkerPoolHandle& made = makeProcessPool(settings);
-        processPool = &made;
+        processPool.store(&made);
         std::atexit(stopProcessPool);
         return made;
     }();

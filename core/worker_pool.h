@@ -129,6 +129,7 @@ public:
     std::atomic<int32_t> globalCount{0};
     alignas(64) std::atomic<int32_t> wakeEpoch{0};
     std::atomic<int32_t> sleepers{0};
+    std::atomic<int32_t> wakesPending{0}; // wakes issued that no sleeper has answered yet
     std::atomic<bool> stopping{false};
     alignas(64) std::atomic<uint64_t> startBarrier{0};
 
@@ -137,6 +138,8 @@ private:
     void workerLoop(int32_t slot);
     void runTask(WorkerTask* task, int32_t slot);
     void recycle(WorkerTask* task, int32_t slot);
+    void wakeOneSleeper();
+    void takePendingWake();
     bool pushGlobal(WorkerTask* task);
     WorkerTask* popGlobal();
     WorkerTask* stealTask(int32_t slot);

@@ -142,6 +142,7 @@ TEST(CpuTopology, BrokenRecordsEndTheWalk) {
     const uint16_t claimed = 40;
     std::memcpy(groups.data() + kGroupActiveCount, &claimed, 2);
     EXPECT_EQ(walk(groups).groupProcessorCounts, std::vector<int32_t>{4});
+    EXPECT_EQ(walk(groups).processorGroups, 1);
     EXPECT_EQ(topologyFromRecords(nullptr, 100).logicalProcessors, 1);
 }
 

@@ -8,7 +8,7 @@
 namespace vl {
 namespace {
 
-struct EdidSpec {
+struct EdidFields {
     int imageW = 0; // 0 with imageH 0: no detailed timing in the first descriptor
     int imageH = 0;
     uint8_t basicCmW = 0;
@@ -22,7 +22,7 @@ void putName(uint8_t* d, const std::string& text) {
     std::memcpy(d + 5, text.data(), std::min<size_t>(text.size(), 13));
 }
 
-std::vector<uint8_t> makeEdid(const EdidSpec& s) {
+std::vector<uint8_t> makeEdid(const EdidFields& s) {
     std::vector<uint8_t> e(128, 0);
     const uint8_t header[] = {0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
     std::memcpy(e.data(), header, 8);
@@ -45,7 +45,7 @@ std::vector<uint8_t> makeEdid(const EdidSpec& s) {
 TEST(Edid, SizesAndOrientation) {
     struct Case {
         const char* name;
-        EdidSpec edid;
+        EdidFields edid;
         int widthPx, heightPx;
         bool ok;
         float w, h;

@@ -179,6 +179,41 @@ TEST(WorkerPool, TasksQueuedAtShutdownStillRun) {
     EXPECT_EQ(counter.load(), 0u);
 }
 
+// Every round lets the workers fall asleep, then queues one task per worker that
+// can only finish when all of them run at once: each submit must wake a sleeper.
+TEST(WorkerPool, SleepingWorkersWakeForNewWork) {
+    constexpr int kWorkers = 3;
+    WorkerPoolHandle handle(kWorkers, machine(4, 4));
+    WorkerPool& pool = *handle.pool.load();
+    int completeRounds = 0;
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::atomic<int> started{0};
+        std::atomic<int> metAll{0};
+        CompletionCounter counter{0};
+        for (int i = 0; i < kWorkers; ++i) {
+            int32_t slot = 0;
+            WorkerTask* task = pool.allocTask(slot);
+            storeTaskCallable(*task, [&started, &metAll] {
+                started.fetch_add(1);
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                while (started.load() < kWorkers && std::chrono::steady_clock::now() < giveUp) {
+                    std::this_thread::yield();
+                }
+                if (started.load() >= kWorkers) {
+                    metAll.fetch_add(1);
+                }
+            });
+            pool.submit(task, counter, slot);
+        }
+        while (counter.load() != 0) { // the creator only watches: the workers must run all three
+            std::this_thread::yield();
+        }
+        completeRounds += metAll.load() == kWorkers ? 1 : 0;
+    }
+    EXPECT_EQ(completeRounds, 20);
+}
+
 TEST(WorkerPool, ProcessPoolIsCreatedOnceFromTheFirstSettings) {
     Settings settings;
     settings.CpuMode = 3;
