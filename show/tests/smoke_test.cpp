@@ -64,3 +64,44 @@ TEST(Smoke, PuffsDriftWithTheWindAndRise) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+// Puffs computed from the chain by a separate double-precision script.
+TEST(Smoke, MatchesAnIndependentComputation) {
+    SmokeEmitter r;
+    r.position = {5.0f, 40.0f, 300.0f};
+    r.velocity = {0.0f, 2.5f, 0.0f};
+    r.velocitySpread = 1.5f;
+    r.size = 3.0f;
+    r.growth = 0.6f;
+    r.density = 0.018f;
+    r.lifetime = 30.0f;
+    r.seed = 4242;
+    r.radius = 2.0f;
+    struct Reference {
+        uint32_t index;
+        Vec3 position, velocity;
+        float lifetime, size, growth, density;
+        uint32_t seed;
+    } refs[] = {
+        {0, {5.717538f, 39.623634f, 299.879610f}, {1.155999f, 1.893651f, -0.193955f}, 37.854835f, 2.125741f,
+         0.717729f, 0.0222717f, 2144622194u},
+        {3, {4.344729f, 39.788094f, 300.814889f}, {-0.816314f, 2.236015f, 1.015161f}, 31.338092f, 4.167784f,
+         0.622497f, 0.0248956f, 4032675180u},
+    };
+    for (const Reference& ref : refs) {
+        const SmokeParticle p = makeSmokeParticle(r, ref.index);
+        EXPECT_NEAR(length(vec(p.position) - ref.position), 0.0f, 1e-4f) << ref.index;
+        EXPECT_NEAR(length(vec(p.velocity) - ref.velocity), 0.0f, 1e-5f) << ref.index;
+        EXPECT_NEAR(p.lifetime, ref.lifetime, 1e-4f);
+        EXPECT_NEAR(p.size, ref.size, 1e-5f);
+        EXPECT_NEAR(p.growth, ref.growth, 1e-6f);
+        EXPECT_NEAR(p.density, ref.density, 1e-7f);
+        EXPECT_EQ(p.seed, ref.seed);
+    }
+}
+
+} // namespace
+} // namespace vl

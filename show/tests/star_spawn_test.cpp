@@ -183,3 +183,58 @@ TEST(SparkSpawn, KindsSetLifetimeAndEffectTime) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+// Stars computed from the chain by a separate double-precision script.
+TEST(SparkSpawn, MatchesAnIndependentComputation) {
+    struct Reference {
+        uint32_t kind, index;
+        float position[3], velocity[3];
+        float age, lifetime;
+        uint32_t seed;
+        float carry, brightness, effect, size;
+    } refs[] = {
+        {1, 0, {9.726847f, 199.751083f, 500.247008f}, {11.751885f, 34.980867f, 4.037150f}, 0.137361f, 0.423987f,
+         711365644u, 0.622962f, 0.802116f, 10000.0f, 1.126325f},
+        {1, 7, {10.011413f, 199.713334f, 500.189421f}, {-11.480590f, -29.079238f, 0.756020f}, 0.101395f, 1.221588f,
+         4224875474u, 0.067705f, 1.112227f, 10000.0f, 1.069613f},
+        {0, 1, {10.178796f, 199.844716f, 500.345275f}, {27.255359f, -24.264297f, 9.723631f}, 0.154878f, 2.932562f,
+         1523818951u, 0.305633f, 0.862293f, 0.951219f, 0.996206f},
+        {0, 7, {10.011413f, 199.713334f, 500.189421f}, {-11.480590f, -29.079238f, 0.756020f}, 0.101395f, 3.139420f,
+         4224875474u, 0.078868f, 0.824821f, 1.035415f, 0.811589f},
+    };
+    Burst e = makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f);
+    e.sparkLifetime = 0.5f;
+    e.lifetimeSpread = 0.07f;
+    e.effectTime = 1.2f;
+    Emitter r = request(kPatternRandomSphere, {0.2f, 0.9f, -0.3f}, 10);
+    r.velocity = {1.0f, -2.0f, 0.5f};
+    r.speedSpread = 0.15f;
+    r.jitterRadius = 0.5f;
+    r.ageSpread = 0.2f;
+    r.lifetimeBase = 1.5f;
+    r.effectSpread = 0.3f;
+    const auto near = [](float actual, float expected, float relative) {
+        return std::fabs(actual - expected) <= relative * std::fmax(1.0f, std::fabs(expected));
+    };
+    for (const Reference& ref : refs) {
+        r.slotAndKind = 77u | (ref.kind << kSparkKindShift);
+        const Particle p = makeSparkParticle(r, ref.index, e);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_TRUE(near(p.position[axis], ref.position[axis], 2e-6f)) << ref.kind << "/" << ref.index << " " << axis;
+            EXPECT_TRUE(near(p.velocity[axis], ref.velocity[axis], 2e-5f)) << ref.kind << "/" << ref.index << " " << axis;
+        }
+        EXPECT_NEAR(p.age, ref.age, 1e-6f);
+        EXPECT_NEAR(p.lifetime, ref.lifetime, 1e-5f);
+        EXPECT_EQ(p.seed, ref.seed);
+        EXPECT_NEAR(lowHalf(p.carryAndBrightness), ref.carry, 1e-3f);
+        EXPECT_NEAR(highHalf(p.carryAndBrightness), ref.brightness, 1e-3f);
+        EXPECT_NEAR(lowHalf(p.effectAndSize), ref.effect, 1e-3f * ref.effect);
+        EXPECT_NEAR(highHalf(p.effectAndSize), ref.size, 1e-3f);
+    }
+}
+
+} // namespace
+} // namespace vl
