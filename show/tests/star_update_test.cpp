@@ -205,3 +205,52 @@ TEST(StarUpdate, DiesWhenAgeReachesLifetime) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+// Trail children computed from the chain by a separate double-precision script.
+TEST(StarUpdate, TrailChildrenMatchAnIndependentComputation) {
+    struct Reference {
+        bool glitter;
+        uint32_t k;
+        float position[3], velocity[3];
+        float lifetime, fire, second, brightness;
+        uint32_t seed;
+    } refs[] = {
+        {false, 0, {2.644364f, 200.928873f, -0.928873f}, {3.823204f, 2.392571f, 0.460842f}, 0.591427f, 0.0f,
+         0.906617f, 0.972082f, 3307727613u},
+        {false, 2, {2.925705f, 200.985141f, -0.985141f}, {3.885655f, 1.993749f, 0.624129f}, 0.648967f, 0.0f,
+         0.898471f, 1.169462f, 3941067502u},
+        {true, 2, {2.925705f, 200.985141f, -0.985141f}, {3.885655f, 1.993749f, 0.624129f}, 0.443029f, 0.382505f,
+         1.135570f, 1.208801f, 94788741u},
+    };
+    Burst e = makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f);
+    e.trailSpeed = 2.0f;
+    e.trailInherit = 0.22f;
+    e.glitterDelay = 0.3f;
+    e.glitterLifetime = 0.07f;
+    e.sparkLifetime = 0.5f;
+    Particle s = star();
+    s.age = 0.75f;
+    s.position[0] = 3.0f, s.position[1] = 201.0f, s.position[2] = -1.0f;
+    s.velocity[0] = 20.0f, s.velocity[1] = 5.0f, s.velocity[2] = -2.0f;
+    for (const Reference& ref : refs) {
+        e.flags = kBurstTrails | (ref.glitter ? kBurstGlitterTrail : 0u);
+        const Particle p = makeTrailParticle(s, e, {2.5f, 200.9f, -0.9f}, ref.k, 3);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(p.position[axis], ref.position[axis], 2e-4f) << ref.k << " " << axis;
+            EXPECT_NEAR(p.velocity[axis], ref.velocity[axis], 1e-5f) << ref.k << " " << axis;
+        }
+        EXPECT_NEAR(p.lifetime, ref.lifetime, 1e-6f);
+        EXPECT_NEAR(lowHalf(p.effectAndSize), ref.fire, 1e-3f);
+        EXPECT_NEAR(highHalf(p.effectAndSize), ref.second, 1e-3f);
+        EXPECT_EQ(lowHalf(p.carryAndBrightness), 0.0f);
+        EXPECT_NEAR(highHalf(p.carryAndBrightness), ref.brightness, 1e-3f);
+        EXPECT_EQ(p.seed, ref.seed);
+        EXPECT_EQ(p.flags, kSlot + (ref.glitter ? 0x860000u : 0x50000u));
+    }
+}
+
+} // namespace
+} // namespace vl
