@@ -1,0 +1,66 @@
+// The XAudio2 output as the program meets it: it starts on the machine's
+// default device, or declines with a logged reason, and never crashes.
+
+#include "audio/audio_engine_impl.h"
+#include "show/panorama_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace vl {
+namespace {
+
+bool waitForBank(AudioEngine::Impl& impl) {
+    for (int i = 0; i < 2400 && !impl.bankReady.load(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return impl.bankReady.load();
+}
+
+TEST(AudioOutput, StartsOrDeclinesCleanly) {
+    auto audio = createAudioEngine();
+    AudioEngine::Impl& impl = audio->impl();
+    if (!audio->start(AudioSettings{})) {
+        std::printf("no sound output here: the engine declined\n");
+        EXPECT_FALSE(impl.enabled.load());
+        EXPECT_EQ(impl.output, nullptr);
+        EXPECT_FALSE(impl.bankThread.joinable());
+        return;
+    }
+    EXPECT_TRUE(impl.enabled.load());
+    EXPECT_GE(impl.channels, 1u);
+    ASSERT_TRUE(waitForBank(impl));
+
+    AudioEvent events[3];
+    for (int i = 0; i < 3; ++i) {
+        events[i].kind = i;
+        events[i].time = 0.5;
+        events[i].position = {float(i) * 50.0f, 150, 200};
+        events[i].strength = 0.6f;
+        events[i].seed = uint32_t(i) * 977u;
+    }
+    const PanoramaLayout layout;
+    handOverSoundEvents(*audio, events, layout);
+    scheduleSounds(*audio, 0.5); // not yet arrived: 250 m take 0.73 s
+    scheduleSounds(*audio, 1.4);
+    int busy = 0;
+    for (const VoiceState& voice : impl.voices) busy += voice.busyId.load() != 0;
+    // Under Wine the output may finish a sound at once; what matters is that the
+    // voices were handed out and nothing failed loudly.
+    EXPECT_EQ(impl.voiceSerial, 3u);
+    EXPECT_LE(busy, 3);
+    EXPECT_FALSE(impl.deviceLost.load());
+
+    audio->stop();
+    EXPECT_EQ(impl.output, nullptr);
+    EXPECT_FALSE(impl.enabled.load());
+    EXPECT_TRUE(audio->start(AudioSettings{})); // the device is still there
+    audio->stop();
+    EXPECT_FALSE(impl.bankReady.load()); // stopped during synthesis
+}
+
+} // namespace
+} // namespace vl
