@@ -32,6 +32,8 @@ TEST(AudioOutput, StartsOrDeclinesCleanly) {
     }
     EXPECT_TRUE(impl.enabled.load());
     EXPECT_GE(impl.channels, 1u);
+    std::printf("sound output: %u channels, reverb %s\n", unsigned(impl.channels),
+                impl.reverbAvailable ? "on" : "unavailable");
     ASSERT_TRUE(waitForBank(impl));
 
     AudioEvent events[3];
@@ -46,12 +48,15 @@ TEST(AudioOutput, StartsOrDeclinesCleanly) {
     handOverSoundEvents(*audio, events, layout);
     scheduleSounds(*audio, 0.5); // not yet arrived: 250 m take 0.73 s
     scheduleSounds(*audio, 1.4);
-    int busy = 0;
-    for (const VoiceState& voice : impl.voices) busy += voice.busyId.load() != 0;
-    // Under Wine the output may finish a sound at once; what matters is that the
-    // voices were handed out and nothing failed loudly.
     EXPECT_EQ(impl.voiceSerial, 3u);
-    EXPECT_LE(busy, 3);
+    // Each voice is freed by the end of its buffer (sounds of a few seconds).
+    int busy = 3;
+    for (int i = 0; i < 600 && busy > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        busy = 0;
+        for (const VoiceState& voice : impl.voices) busy += voice.busyId.load() != 0;
+    }
+    EXPECT_EQ(busy, 0);
     EXPECT_FALSE(impl.deviceLost.load());
 
     audio->stop();

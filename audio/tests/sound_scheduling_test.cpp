@@ -123,8 +123,11 @@ TEST(SoundHandOver, DistanceAndPanFromTheListener) {
         AudioEvent event;
         event.position = c.position;
         const QueuedSound sound = queuedSoundFromEvent(event, layout);
-        if (std::isnan(c.distance)) EXPECT_TRUE(std::isnan(sound.distance));
-        else EXPECT_NEAR(sound.distance, c.distance, 1e-3f);
+        if (std::isnan(c.distance)) {
+            EXPECT_TRUE(std::isnan(sound.distance));
+        } else {
+            EXPECT_NEAR(sound.distance, c.distance, 1e-3f);
+        }
         EXPECT_NEAR(sound.pan, c.pan, 1e-5f);
     }
 }
@@ -334,7 +337,9 @@ TEST_F(SchedulerFixture, MixPitchAndFilterOfAStartedSound) {
         const VoiceStart& s = started[0];
         EXPECT_EQ(s.outputChannels, std::min(c.channels, 8u)) << c.what;
         EXPECT_NEAR(s.matrix[0], c.matrix0, 1e-4f) << c.what;
-        if (c.channels > 1) EXPECT_NEAR(s.matrix[1], c.matrix1, 1e-4f) << c.what;
+        if (c.channels > 1) {
+            EXPECT_NEAR(s.matrix[1], c.matrix1, 1e-4f) << c.what;
+        }
         for (uint32_t i = 2; i < 8; ++i) EXPECT_EQ(s.matrix[i], 0.0f) << c.what;
         EXPECT_EQ(s.reverbSend, c.reverb) << c.what;
         if (c.reverb) {
