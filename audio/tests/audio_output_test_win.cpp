@@ -2,6 +2,8 @@
 // default device, or declines with a logged reason, and never crashes.
 
 #include "audio/audio_engine_impl.h"
+#include "core/log.h"
+#include "core/tests/test_folder.h"
 #include "show/panorama_layout.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +23,19 @@ bool waitForBank(AudioEngine::Impl& impl) {
 }
 
 TEST(AudioOutput, StartsOrDeclinesCleanly) {
+    test::TestFolder folder;
+    const std::wstring logPath = folder.file(L"log.txt");
+    openLogFile(logPath);
     auto audio = createAudioEngine();
     AudioEngine::Impl& impl = audio->impl();
-    if (!audio->start(AudioSettings{})) {
+    const bool started = audio->start(AudioSettings{});
+    closeLogFile();
+    if (!started) {
         std::printf("no sound output here: the engine declined\n");
         EXPECT_FALSE(impl.enabled.load());
         EXPECT_EQ(impl.output, nullptr);
         EXPECT_FALSE(impl.bankThread.joinable());
+        EXPECT_NE(test::readRaw(logPath).find("audio: no audio device"), std::string::npos);
         return;
     }
     EXPECT_TRUE(impl.enabled.load());
