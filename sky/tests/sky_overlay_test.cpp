@@ -115,6 +115,47 @@ TEST(SkyStars, PointSpriteCarriesPlaceSizeColourAndTwinkle) {
     EXPECT_LT(low.brightness, bright.brightness);
 }
 
+// Stars of the J2000 catalogue at a fixed instant and place, against the
+// altitude and azimuth that spherical trigonometry gives from the hour angle.
+TEST(SkyStars, KnownStarsStandWhereTheHourAngleSaysAtAFixedInstant) {
+    struct Star {
+        const char* name;
+        double ra, dec; // J2000, degrees
+    };
+    const Star stars[] = {{"Sirius", 101.2872, -16.7161}, {"Betelgeuse", 88.7929, 7.4071},
+                          {"Polaris", 37.9546, 89.2641},  {"Capella", 79.1723, 45.9980}};
+    const double unix = 1768510800.0; // 2026 Jan 15 21:00 UT
+    const double latitude = 52.5, longitude = 13.4;
+    const double jd = julianDay(unix);
+    const double lst = siderealTime(jd, longitude);
+    const Matrix3 precession = precessionMatrix(jd + kTerrestrialOffsetDays);
+    for (const Star& star : stars) {
+        const Vec3d ofDate = multiplyMatrix3(precession, equatorialVector(star.ra, star.dec));
+        const double ra = std::atan2(ofDate.y, ofDate.x) / kDeg, dec = std::asin(ofDate.z) / kDeg;
+        const double h = (lst - ra) * kDeg, d = dec * kDeg, phi = latitude * kDeg;
+        const double altitude = std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(h)) / kDeg;
+        const double azimuth = std::fmod(
+            std::atan2(-std::cos(d) * std::sin(h), std::sin(d) * std::cos(phi) - std::cos(d) * std::cos(h) * std::sin(phi)) /
+                    kDeg + 360.0, 360.0);
+        ASSERT_GT(altitude, 5.0) << star.name << " is up on a January night in Berlin";
+
+        NightSky sky = test::emptySky(azimuth);
+        sky.options.latitude = latitude;
+        sky.options.longitude = longitude;
+        sky.stars = {CatalogueStar{test::toFloat(equatorialVector(star.ra, star.dec)), {}, 0.5f, {1, 1, 1}, 0}};
+        sky.update(unix);
+        PanoramaView view = screenView(1920, 1080, 20.0f);
+        view.centreY = static_cast<float>(std::tan(altitude * kDeg)); // the star in the middle
+        const auto sprites = build(sky, view);
+        ASSERT_EQ(sprites.size(), 1u) << star.name;
+        const test::SeenPlace seen = test::seenPlace(view, azimuth, sprites[0].position[0], sprites[0].position[1]);
+        EXPECT_NEAR(std::remainder(seen.azimuth - azimuth, 360.0), 0.0, 0.01 / std::cos(altitude * kDeg)) << star.name;
+        EXPECT_NEAR(seen.apparentAltitude - refraction(altitude), altitude, 0.01) << star.name;
+        if (star.dec > 89.0)
+            EXPECT_NEAR(altitude, latitude, 0.75) << "the pole star stands at the latitude";
+    }
+}
+
 TEST(SkyStars, LimitingMagnitudeAndExtinctionDecideWhatIsShown) {
     const PanoramaView view = screenView();
     struct Case {
