@@ -158,8 +158,9 @@ TEST(SkyGrid, EdgeMarksStayAboveTheHorizonAndLabelsKeepTheirDistance) {
     const float limit = horizonRow(view) - 4.0f;
     for (const OverlayRect& r : lists.rects) {
         const bool side = r.x0 == 0.0f || r.x1 == 1920.0f;
-        if (side)
+        if (side) {
             EXPECT_LT((r.y0 + r.y1) / 2, limit);
+        }
     }
     std::map<int32_t, std::vector<float>> bySide;
     for (const OverlayTextRun& t : lists.texts)

@@ -151,8 +151,9 @@ TEST(SkyStars, KnownStarsStandWhereTheHourAngleSaysAtAFixedInstant) {
         const test::SeenPlace seen = test::seenPlace(view, azimuth, sprites[0].position[0], sprites[0].position[1]);
         EXPECT_NEAR(std::remainder(seen.azimuth - azimuth, 360.0), 0.0, 0.01 / std::cos(altitude * kDeg)) << star.name;
         EXPECT_NEAR(seen.apparentAltitude - refraction(altitude), altitude, 0.01) << star.name;
-        if (star.dec > 89.0)
+        if (star.dec > 89.0) {
             EXPECT_NEAR(altitude, latitude, 0.75) << "the pole star stands at the latitude";
+        }
     }
 }
 
