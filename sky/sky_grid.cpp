@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
+#include <numbers>
 
 namespace vl {
 namespace {
@@ -15,19 +18,47 @@ namespace {
 constexpr Vec3 kGridColour{0.45f, 0.86f, 0.76f};
 constexpr OverlayColour kTickColour{0.55f, 0.9f, 0.8f, 0.6f};
 constexpr OverlayColour kLabelColour{0.62f, 0.94f, 0.85f, 0.8f};
-constexpr double kGridStep = 2.0;        // degrees between the points of a circle
+constexpr int kGridStep = 2;             // degrees between the points of a circle
 constexpr double kGridMargin = 3.0;      // a point this far off the view still bends the line
 constexpr double kBelowHorizonZ = -0.02; // the line stops a little below the horizon
 constexpr double kZenithZ = 0.9999;      // and at the zenith, where meridians would fan out
+
+// Sines and cosines of whole degrees 0..360: the grid's points all lie on
+// whole degrees, and its thousands of points are rebuilt several times a second.
+struct DegreeTable {
+    double cos[361];
+    double sin[361];
+};
+
+const DegreeTable& degreeTable() {
+    static const DegreeTable table = [] {
+        DegreeTable t{};
+        for (int d = 0; d <= 360; ++d) {
+            t.cos[d] = std::cos(d * std::numbers::pi / 180.0);
+            t.sin[d] = std::sin(d * std::numbers::pi / 180.0);
+        }
+        return t;
+    }();
+    return table;
+}
+
+// equatorialVector for whole degrees (ra taken modulo 360, dec within +-90).
+Vec3d gridDirection(int ra, int dec) {
+    const DegreeTable& t = degreeTable();
+    ra = (ra % 360 + 360) % 360;
+    const auto d = static_cast<int>(std::min<int64_t>(std::abs(int64_t{dec}), 90));
+    const double cosDec = t.cos[d], sinDec = dec < 0 ? -t.sin[d] : t.sin[d];
+    return {cosDec * t.cos[ra], cosDec * t.sin[ra], sinDec};
+}
 
 struct GridPoint {
     float x = 0, y = 0; // normalised
     float px = 0, py = 0; // pixels
 };
 
-bool gridPoint(const Matrix3& toHorizon, const PanoramaView& view, double viewAzimuth, double ra, double dec,
+bool gridPoint(const Matrix3& toHorizon, const PanoramaView& view, double viewAzimuth, int ra, int dec,
                GridPoint& point) {
-    const Vec3d v = multiplyMatrix3(toHorizon, equatorialVector(ra, dec));
+    const Vec3d v = multiplyMatrix3(toHorizon, gridDirection(ra, dec));
     if (v.z < kBelowHorizonZ || v.z > kZenithZ)
         return false;
     const SkyProjection p = projectSkyToView(view, viewAzimuth, v, kGridMargin);
@@ -117,9 +148,9 @@ void addGridLine(const Matrix3& equatorialToHorizon, const PanoramaView& view, d
     GridPoint previous;
     bool havePrevious = false;
     for (int i = 0; i < count; ++i) {
-        const double along = (circle.meridian ? -88.0 : 0.0) + kGridStep * i;
-        const double ra = circle.meridian ? circle.value : along;
-        const double dec = circle.meridian ? along : circle.value;
+        const int along = (circle.meridian ? -88 : 0) + kGridStep * i;
+        const int ra = circle.meridian ? circle.value : along;
+        const int dec = circle.meridian ? along : circle.value;
         GridPoint point;
         if (!gridPoint(equatorialToHorizon, view, viewAzimuth, ra, dec, point)) {
             havePrevious = false;

@@ -31,15 +31,21 @@ SkyProjection projectSkyToView(const PanoramaView& view, double viewAzimuth, con
                                double margin) {
     SkyProjection p;
     p.altitude = vectorToAltAz(direction, p.azimuth);
-    const double apparent = p.altitude + refraction(p.altitude);
-    if (!(apparent >= kLowestVisibleAltitude))
+    // Refraction lifts nothing from below -2 degrees up to the visible -0.5.
+    if (!(p.altitude >= -2.0))
         return p;
     const double across = std::remainder((p.azimuth - viewAzimuth) * kRadians, 2.0 * std::numbers::pi);
     const double x = (across - view.centreX) / view.halfWidth;
-    const double y = (std::tan(apparent * kRadians) - view.centreY) / view.halfHeight;
     p.x = toFloat(x);
+    // Most of the sky lies beside a view: the tangents are wanted only above it.
+    if (!(std::abs(x) <= margin + 1.0))
+        return p;
+    const double apparent = p.altitude + refraction(p.altitude);
+    if (!(apparent >= kLowestVisibleAltitude))
+        return p;
+    const double y = (std::tan(apparent * kRadians) - view.centreY) / view.halfHeight;
     p.y = toFloat(y);
-    p.visible = std::abs(x) <= margin + 1.0 && std::abs(y) <= margin + 1.0;
+    p.visible = std::abs(y) <= margin + 1.0;
     return p;
 }
 

@@ -11,7 +11,7 @@ namespace vl {
 
 struct SkyProjection {
     bool visible = false;
-    float x = 0, y = 0;  // normalised view coordinates (-1..1, y up)
+    float x = 0, y = 0;  // normalised view coordinates (-1..1, y up); meant for visible points
     double azimuth = 0;  // degrees from north through east, 0..360
     double altitude = 0; // true (unrefracted) altitude, degrees
 };

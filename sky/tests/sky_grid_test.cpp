@@ -196,5 +196,24 @@ TEST(SkyGrid, ALineBreaksBelowTheHorizonAndAtTheZenith) {
     }
 }
 
+TEST(SkyGrid, CircleValuesOutsideTheirRangeAreTakenAsTheSameCircle) {
+    const PanoramaView view = screenView();
+    const Matrix3 frame = horizonFrameMatrix(30.0, 50.0);
+    const auto line = [&](const GridCircle& circle) {
+        std::vector<SkySprite> sprites;
+        addGridLine(frame, view, 180.0, circle, &sprites, nullptr);
+        return sprites;
+    };
+    const auto same = [](const std::vector<SkySprite>& a, const std::vector<SkySprite>& b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SkySprite& x, const SkySprite& y) {
+                   return x.position[0] == y.position[0] && x.position[1] == y.position[1] && x.a[0] == y.a[0];
+               });
+    };
+    EXPECT_FALSE(line({true, 45, false, false}).empty());
+    EXPECT_TRUE(same(line({true, 45, false, false}), line({true, 765, false, false})));
+    EXPECT_TRUE(same(line({true, 45, false, false}), line({true, -315, false, false})));
+    EXPECT_TRUE(same(line({false, 90, false, false}), line({false, 200, false, false})));
+}
+
 } // namespace
 } // namespace vl
