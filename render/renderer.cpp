@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include "core/log.h"
+#include "gpu/format_support.h"
 #include "gpu/queries.h"
 #include "gpu/result_text.h"
 #include "gpu/timeline.h"
@@ -42,7 +43,10 @@ Renderer::~Renderer() {
 
 void Renderer::releaseAll() {
     const bool hasDevice = device.device != VK_NULL_HANDLE;
+    destroyOutputs();
     if (hasDevice) {
+        destroyTexture(noiseTexture);
+        destroyTexture(fontAtlas);
         for (GpuBuffer& buffer : timestampReadback) {
             destroyGpuBuffer(device, buffer);
         }
@@ -84,6 +88,12 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    bloomFormatSupported = formatHasFeatures(device, kBloomFormat,
+                                             VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT |
+                                                 VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) &&
+                           device.facts.storageImageWriteWithoutFormat;
+    buildFontAtlas();
+    buildNoiseTexture();
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
                report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
                shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",
