@@ -53,6 +53,7 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
         }
@@ -82,6 +83,9 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         if (error != nullptr) {
             *error = reason;
         }
+        return false;
+    }
+    if (!createPipelines(error)) {
         return false;
     }
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",

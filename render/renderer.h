@@ -22,6 +22,7 @@
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/pipelines.h"
 
 #include <cstdint>
 #include <functional>
@@ -146,6 +147,11 @@ class Renderer {
     // Only between frames.
     bool runImmediate(const std::function<void(VkCommandBuffer)>& work);
 
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
+
     // --- fields ---
     RendererDesc desc;
     AdapterReport report;
@@ -183,6 +189,11 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -203,6 +214,7 @@ class Renderer {
     bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
     void readSlotReadbacks(int slot);
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl
