@@ -23,6 +23,7 @@
 #include "render/adapter_report.h"
 #include "render/adapters.h"
 #include "render/render_output.h"
+#include "render/pipelines.h"
 
 #include <cstdint>
 #include <functional>
@@ -164,8 +165,6 @@ class Renderer {
     // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
     // for the GPU first); false when nothing is pending or readable.
     bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
-    // The formats the bloom chains use (their own when storage allows it).
-    VkFormat bloomFormat() const;
 
     // The overlay's font atlas and the smoke's noise texture; a failure
     // leaves the texture absent, which its draw tolerates.
@@ -174,6 +173,10 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
 
     // --- fields ---
     RendererDesc desc;
@@ -212,6 +215,11 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -235,7 +243,6 @@ class Renderer {
     int32_t pendingScreenshotOutput = -1;
     // Sync interval 1 (wait for the display) when set, else 0.
     bool presentSync = true;
-    bool bloomFormatSupported = false;
 
   private:
     bool createDevice(std::wstring& error);
@@ -257,6 +264,7 @@ class Renderer {
     VkResult submitFrame();
     void presentOutputs();
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl

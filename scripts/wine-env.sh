@@ -12,18 +12,17 @@ wine_env_start() {
   mkdir -p "$XDG_CONFIG_HOME/alsa"
   printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' > "$XDG_CONFIG_HOME/alsa/asoundrc"
 
-  # Xvfb on the first free display, ended later by its process id.
-  local display=90
-  while [ -e "/tmp/.X${display}-lock" ] || [ -e "/tmp/.X11-unix/X${display}" ]; do
-    display=$((display + 1))
-  done
-  Xvfb ":$display" -nolisten tcp -screen 0 1280x720x24 >/dev/null 2>&1 &
+  # Xvfb picks a free display itself (-displayfd), so parallel runs never share one;
+  # it is ended later by its process id.
+  local display_file="$build_dir/xvfb-display"
+  rm -f "$display_file"
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x720x24 3>"$display_file" >/dev/null 2>&1 &
   VL_XVFB_PID=$!
-  export DISPLAY=":$display"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display}" ] && break
+  for _ in $(seq 100); do
+    [ -s "$display_file" ] && break
     sleep 0.1
   done
+  export DISPLAY=":$(head -n1 "$display_file")"
 
   if [ ! -e "$WINEPREFIX/system.reg" ]; then
     timeout 300 wineboot --init </dev/null >/dev/null 2>&1 || true

@@ -1,11 +1,12 @@
 // The six-level bloom: a 13-tap down-sampling filter (the first level
-// weighted against fireflies) and a tent up-sampling filter. The levels'
-// storage format is the device's choice, so the writes carry no format.
+// weighted against fireflies) and a tent up-sampling filter. The storage
+// image is patched to the half-float format of the levels when the
+// pipeline is made.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
-[[vk::image_format("unknown")]] RWTexture2D<float4> destination : register(u0);
+RWTexture2D<float4> destination : register(u0);
 SamplerState linearClamp : register(s0);
 
 static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);

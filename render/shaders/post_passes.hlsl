@@ -1,9 +1,10 @@
 // Afterglow and exposure: compute passes on an output's half-float targets.
+// The storage image is patched to half floats when the pipeline is made.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
-[[vk::image_format("rgba16f")]] RWTexture2D<float4> destination : register(u0);
+RWTexture2D<float4> destination : register(u0);
 RWStructuredBuffer<float> exposureState : register(u1);
 
 static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
