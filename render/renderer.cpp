@@ -53,6 +53,9 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        for (int i = kParticleBufferCount - 1; i >= 0; --i) {
+            destroyBuffer(particleBuffers[i]);
+        }
         releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
@@ -86,6 +89,12 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         return false;
     }
     if (!createPipelines(error)) {
+        return false;
+    }
+    if (!createParticleBuffers()) {
+        if (error != nullptr) {
+            *error = L"Could not allocate the particle buffers (out of video memory?)";
+        }
         return false;
     }
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
