@@ -56,6 +56,9 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        for (int i = kParticleBufferCount - 1; i >= 0; --i) {
+            destroyBuffer(particleBuffers[i]);
+        }
         releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
@@ -89,6 +92,12 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         return false;
     }
     if (!createPipelines(error)) {
+        return false;
+    }
+    if (!createParticleBuffers()) {
+        if (error != nullptr) {
+            *error = L"Could not allocate the particle buffers (out of video memory?)";
+        }
         return false;
     }
     buildFontAtlas();

@@ -110,10 +110,13 @@ void CSSmokeEmit(uint3 id : SV_DispatchThreadID) {
             SmokeEmitter r = emitters[found];
             uint index = t - r.firstIndex;
             uint position;
-            if (index < r.count && takeFreeSlot(kFreeSmoke, kSmokeDropped, position)) {
-                have = true;
-                slot = freeList[position];
-                smoke[slot] = makeSmokeParticle(r, index);
+            // Logical operators do not short-circuit here: test the count first.
+            if (index < r.count) {
+                have = takeFreeSlot(kFreeSmoke, kSmokeDropped, position);
+                if (have) {
+                    slot = freeList[position];
+                    smoke[slot] = makeSmokeParticle(r, index);
+                }
             }
         }
     }

@@ -176,10 +176,13 @@ void CSEmit(uint3 id : SV_DispatchThreadID) {
             Emitter r = emitters[found];
             uint i = t - r.firstIndex;
             uint position;
-            if (i < r.count && takeFreeSlot(kFreeSparks, kSparkDropped, position)) {
-                have = true;
-                slot = freeList[position];
-                sparks[slot] = makeSparkParticle(r, i, bursts[r.slotAndKind & 0xFFFFu]);
+            // Logical operators do not short-circuit here: test the count first.
+            if (i < r.count) {
+                have = takeFreeSlot(kFreeSparks, kSparkDropped, position);
+                if (have) {
+                    slot = freeList[position];
+                    sparks[slot] = makeSparkParticle(r, i, bursts[r.slotAndKind & 0xFFFFu]);
+                }
             }
         }
     }
