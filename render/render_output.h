@@ -9,6 +9,7 @@
 #include "gpu/buffer.h"
 #include "gpu/swapchain.h"
 #include "gpu/texture.h"
+#include "render/pipelines.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,13 @@
 namespace vl {
 
 inline constexpr int kBloomLevels = 6;
-inline constexpr VkFormat kSdrOutputFormat = VK_FORMAT_R8G8B8A8_UNORM;
-inline constexpr VkFormat kHdrOutputFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
-inline constexpr VkFormat kSceneFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
-inline constexpr VkFormat kBloomFormat = VK_FORMAT_B10G11R11_UFLOAT_PACK32;
+// The formats the drawing pipelines are built for.
+inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
+inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
+inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
+// Half floats: the bloom programs' storage images are declared in that
+// format (the shader compiler here cannot declare a packed float format).
+inline constexpr VkFormat kBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 
 // Where the picture sits in a readback buffer: tightly packed rows.
 struct ReadbackFootprint {

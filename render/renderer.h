@@ -23,6 +23,11 @@
 #include "render/adapter_report.h"
 #include "render/adapters.h"
 #include "render/render_output.h"
+#include "render/particle_buffers.h"
+#include "render/pipelines.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 
 #include <cstdint>
 #include <functional>
@@ -164,8 +169,6 @@ class Renderer {
     // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
     // for the GPU first); false when nothing is pending or readable.
     bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
-    // The formats the bloom chains use (their own when storage allows it).
-    VkFormat bloomFormat() const;
 
     // The overlay's font atlas and the smoke's noise texture; a failure
     // leaves the texture absent, which its draw tolerates.
@@ -174,6 +177,23 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
+
+    // The particle buffers, their views and the identity list; false when a
+    // buffer could not be had.
+    bool createParticleBuffers();
+    // Records one frame of the GPU particle simulation: the show's burst
+    // uploads and spawn requests of `work`, with its two totals as the
+    // emission thread counts. Completes the renderer's fields of `constants`.
+    void simulate(const EmissionLists& work, SimConstants& constants);
+    // Copies processor-simulated particles for drawing (after simulate).
+    void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
+                            uint64_t smokeCount);
+    // An indirect dispatch of the currently bound compute tables.
+    void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
 
     // --- fields ---
     RendererDesc desc;
@@ -212,6 +232,17 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
+
+    GpuBuffer particleBuffers[kParticleBufferCount];
+    uint32_t cpuSparkCount = 0;
+    uint32_t cpuSmokeCount = 0;
+    uint32_t aliveIndex = 0; // the ping-pong index: which list the simulation reads
+    UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -235,7 +266,6 @@ class Renderer {
     int32_t pendingScreenshotOutput = -1;
     // Sync interval 1 (wait for the display) when set, else 0.
     bool presentSync = true;
-    bool bloomFormatSupported = false;
 
   private:
     bool createDevice(std::wstring& error);
@@ -257,6 +287,7 @@ class Renderer {
     VkResult submitFrame();
     void presentOutputs();
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl

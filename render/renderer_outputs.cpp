@@ -147,10 +147,6 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
     output.historyValid = false;
 }
 
-VkFormat Renderer::bloomFormat() const {
-    return bloomFormatSupported ? kBloomFormat : VK_FORMAT_R16G16B16A16_SFLOAT;
-}
-
 void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale) {
     if (renderScale == output.renderScale && smokeScale == output.smokeScale &&
         output.sceneTarget.resource != VK_NULL_HANDLE) {
@@ -168,8 +164,8 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat(), TextureUse::UnorderedAccess);
-        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat(), TextureUse::UnorderedAccess);
+        output.bloomDown[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+        output.bloomUp[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
     }
     output.renderScale = renderScale;
     output.smokeScale = smokeScale;

@@ -157,7 +157,7 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_FALSE(output.hasWindow);
     EXPECT_EQ(output.width, 1);
     EXPECT_EQ(output.height, 48);
-    EXPECT_EQ(output.format, VK_FORMAT_R8G8B8A8_UNORM);
+    EXPECT_EQ(output.format, kSdrOutputFormat);
     EXPECT_NE(output.readback.resource, VK_NULL_HANDLE);
     EXPECT_EQ(output.readbackFootprint.rowPitch, 4u);
 
@@ -172,7 +172,7 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(output.bloomDown[0].width, 32);
     EXPECT_EQ(output.bloomUp[5].width, 1);
     EXPECT_EQ(output.bloomUp[5].height, 1);
-    EXPECT_EQ(output.bloomDown[2].format, r.bloomFormat());
+    EXPECT_EQ(output.bloomDown[2].format, kBloomFormat);
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
         EXPECT_NE(output.bloomUp[i].uavSlot, kNoSlot);
@@ -259,7 +259,7 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
         RenderOutput& output = r.outputs[0];
         EXPECT_TRUE(output.hasWindow);
         EXPECT_GE(output.backBuffers.size(), 2u);
-        EXPECT_EQ(output.offscreenTarget.format, VK_FORMAT_R8G8B8A8_UNORM);
+        EXPECT_EQ(output.offscreenTarget.format, kSdrOutputFormat);
     }
     for (int frame = 0; frame < 4; ++frame) {
         drawPlainFrame(index, frame == 3 ? 0.6f : 0.1f * frame, 0.5f, 0.25f, frame == 3);
