@@ -7,11 +7,20 @@
 namespace vl {
 
 void Engine::recordGpuSimulation(const EmissionLists& lists, const SimConstants& constants) {
-    (void)lists;
-    (void)constants;
+    if (!renderer || !renderer->listOpen) {
+        return;
+    }
+    SimConstants frame = constants; // the renderer completes its own fields
+    renderer->simulate(lists, frame);
 }
 
-void Engine::uploadCpuDrawList() {}
+void Engine::uploadCpuDrawList() {
+    if (!renderer || !renderer->listOpen || !cpuPool) {
+        return;
+    }
+    const std::vector<SmokeParticle>& smoke = cpuPool->smoke();
+    renderer->uploadCpuParticles(cpuSparks.data(), cpuSparks.size(), smoke.data(), smoke.size());
+}
 
 void Engine::recordOutput(size_t view, const ViewConstants& constants, const OutputParams& params) {
     (void)view;

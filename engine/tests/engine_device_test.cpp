@@ -129,11 +129,41 @@ TEST_F(EngineDeviceTest, MeasurementsArriveFromTheThirdFrameAndFeedTheShow) {
     for (int frame = 1; frame <= 4; ++frame) {
         ASSERT_TRUE(e.renderFrame(kFrame));
         EXPECT_EQ(e.stats.gpu.valid, frame >= 3) << frame;
-        EXPECT_EQ(e.stats.gpu.simMs, 0.0) << frame;
+        if (frame < 3) {
+            EXPECT_EQ(e.stats.gpu.totalMs, 0.0) << frame;
+        }
     }
     ASSERT_TRUE(e.renderFrame(kFrame));
     EXPECT_TRUE(e.show.measuredValid);
     EXPECT_GT(e.stats.gpu.totalMs, 0.0); // the frame's two ends are always written
+}
+
+TEST_F(EngineDeviceTest, GpuAndHybridModesSimulateTheirShareOnTheGpu) {
+    struct Case {
+        int32_t simMode;
+        float share;
+    };
+    for (const Case c : {Case{1, 0.0f}, Case{2, 0.25f}}) {
+        settings.SimMode = c.simMode;
+        ASSERT_TRUE(start(11, 0)) << toNarrow(error);
+        Engine& e = *engine;
+        EXPECT_EQ(e.simMode, c.simMode);
+        EXPECT_EQ(e.cpuShare, c.share);
+        EXPECT_EQ(e.cpuPool != nullptr, c.simMode != 1);
+        uint32_t peakGpu = 0;
+        uint32_t peakCpu = 0;
+        for (int frame = 0; frame < 420; ++frame) {
+            ASSERT_TRUE(e.renderFrame(kFrame)) << frame;
+            peakGpu = std::max(peakGpu, e.stats.gpu.aliveSparks);
+            peakCpu = std::max(peakCpu, e.stats.cpuParticles);
+        }
+        EXPECT_GT(e.stats.show.burstCount, 0u) << c.simMode;
+        EXPECT_GT(peakGpu, 0u) << c.simMode;
+        EXPECT_EQ(peakCpu > 0, c.simMode == 2) << c.simMode;
+        EXPECT_TRUE(e.show.measuredValid);
+        engine.reset();
+        EXPECT_EQ(instance->validationMessages.load(), 0u) << log();
+    }
 }
 
 TEST_F(EngineDeviceTest, FixedSkyTimeAdvancesByFrameSteps) {
