@@ -219,7 +219,9 @@ TEST_F(EngineDeviceTest, LostDeviceEndsEveryFrame) {
     EXPECT_FALSE(e.renderFrame(kFrame));
     EXPECT_EQ(e.show.time, time); // nothing advanced
     EXPECT_EQ(e.show.launchCount, launches);
-    EXPECT_NE(log().find("the graphics device was lost"), std::string::npos);
+    EXPECT_NE(log().find("renderer: device lost during Present: the graphics device was lost "
+                         "(VK_ERROR_DEVICE_LOST)"),
+              std::string::npos);
 }
 
 TEST_F(EngineDeviceTest, ScreenshotWithoutADrawnCaptureFailsAndClearsTheRequest) {
