@@ -6,6 +6,10 @@
 
 namespace vl {
 
+static_assert(sizeof(ViewConstants) == kViewConstantsBytes);
+static_assert(sizeof(OverlayQuad) == kOverlayQuadBytes);
+static_assert(sizeof(SkySprite) == kSkySpriteBytes);
+
 void Engine::recordGpuSimulation(const EmissionLists& lists, const SimConstants& constants) {
     if (!renderer || !renderer->listOpen) {
         return;
@@ -23,9 +27,15 @@ void Engine::uploadCpuDrawList() {
 }
 
 void Engine::recordOutput(size_t view, const ViewConstants& constants, const OutputParams& params) {
-    (void)view;
-    (void)constants;
-    (void)params;
+    const void* sprites = nullptr;
+    uint32_t spriteCount = 0;
+    if (sky && view < skyOverlays.size()) {
+        sprites = skyOverlays[view].data();
+        spriteCount = static_cast<uint32_t>(skyOverlays[view].size());
+    }
+    const void* quads = overlayQuads_.empty() ? nullptr : overlayQuads_.data();
+    renderer->renderOutput(outputIndex[view], &constants, params, quads, static_cast<uint32_t>(overlayQuads_.size()),
+                           sprites, spriteCount);
 }
 
 } // namespace vl
