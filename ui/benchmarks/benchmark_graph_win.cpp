@@ -9,6 +9,7 @@
 #include "ui/benchmarks/graph_model.h"
 #include "ui/benchmarks/window_paint_win.h"
 
+#include <objidl.h> // gdiplus.h needs it when windows.h is lean
 #include <gdiplus.h>
 
 namespace vl {

@@ -7,6 +7,7 @@
 #include "ui/benchmarks/window_paint_win.h"
 
 #include <commctrl.h>
+#include <objidl.h> // gdiplus.h needs it when windows.h is lean
 #include <gdiplus.h>
 #include <uxtheme.h>
 

@@ -7,6 +7,8 @@
 #include "bench/calibration_store.h"
 #include "bench/record_comparison.h"
 #include "ui/benchmarks/comparison_choice.h"
+#include "ui/benchmarks/record_texts.h"
+#include "ui/benchmarks/run_texts.h"
 #include "ui/benchmarks/window_layout.h"
 
 #include <array>
