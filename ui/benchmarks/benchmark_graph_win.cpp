@@ -6,11 +6,9 @@
 
 #include "bench/frame_stats.h"
 #include "core/text.h"
+#include "ui/benchmarks/gdiplus_win.h"
 #include "ui/benchmarks/graph_model.h"
 #include "ui/benchmarks/window_paint_win.h"
-
-#include <objidl.h> // gdiplus.h needs it when windows.h is lean
-#include <gdiplus.h>
 
 namespace vl {
 namespace {
@@ -26,7 +24,8 @@ RECT rect(int left, int top, int right, int bottom) {
     return RECT{left, top, right, bottom};
 }
 
-void drawTitle(const BenchmarksWindow& w, HDC dc, const RECT& area, const std::wstring& title, const wchar_t* hint) {
+void drawTitle(const BenchmarksWindow& w, HDC dc, const RECT& area, const std::wstring& title,
+               const wchar_t* hint) {
     const RECT line = rect(area.left, area.top, area.right, area.top + w.scaled(20));
     drawTextIn(dc, title, line, w.fontSemibold, kTitleColour, DT_SINGLELINE | DT_END_ELLIPSIS);
     drawTextIn(dc, hint, line, w.fontSmall, kHintColour, DT_SINGLELINE | DT_RIGHT);
@@ -80,8 +79,8 @@ Gdiplus::ARGB argb(BYTE alpha, COLORREF colour) {
            (static_cast<Gdiplus::ARGB>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
-int drawGraphLegend(const BenchmarksWindow& w, HDC dc, int x, int y, int right, const BenchmarkRecord* previous,
-                    const BenchmarkRecord* current) {
+int drawGraphLegend(const BenchmarksWindow& w, HDC dc, int x, int y, int right,
+                    const BenchmarkRecord* previous, const BenchmarkRecord* current) {
     const int lineHeight = w.scaled(18);
     const struct {
         const BenchmarkRecord* record;
@@ -92,8 +91,9 @@ int drawGraphLegend(const BenchmarksWindow& w, HDC dc, int x, int y, int right, 
         if (entry.record == nullptr) {
             continue;
         }
-        fillRectWith(dc, rect(x, y + lineHeight / 2 - w.scaled(2), x + w.scaled(14), y + lineHeight / 2 + w.scaled(2)),
-                     entry.colour);
+        fillRectWith(
+            dc, rect(x, y + lineHeight / 2 - w.scaled(2), x + w.scaled(14), y + lineHeight / 2 + w.scaled(2)),
+            entry.colour);
         drawTextIn(dc, graphRecordCaption(entry.word, *entry.record, utcToLocalTime),
                    rect(x + w.scaled(20), y, right, y + lineHeight), w.fontSmall, kAxisLabelColour,
                    DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS);
@@ -106,7 +106,8 @@ void drawGridLine(HDC dc, int left, int right, int y, COLORREF colour) {
     fillRectWith(dc, rect(left, y, right, y + 1), colour);
 }
 
-void drawReferenceLines(const BenchmarksWindow& w, HDC dc, const AxisScale& scale, int pl, int pr, int pb, int h) {
+void drawReferenceLines(const BenchmarksWindow& w, HDC dc, const AxisScale& scale, int pl, int pr, int pb,
+                        int h) {
     for (const ReferenceLine& line : frameRateReferenceLines()) {
         if (!(line.ms < scale.maximum)) {
             continue;
@@ -127,7 +128,8 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
         title += L"  \u00b7  " + toWide(w.graphScenario);
     }
     drawTitle(w, dc, area, title, L"lower is better");
-    const int legendBottom = drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current);
+    const int legendBottom =
+        drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current);
     const ScenarioResult* sides[] = {previous != nullptr ? previous->findScenario(w.graphScenario) : nullptr,
                                      current != nullptr ? current->findScenario(w.graphScenario) : nullptr};
     std::vector<double> values;
@@ -143,10 +145,11 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
     const int h = pb - pt;
     if (h < w.scaled(40) || values.empty()) {
         if (sides[0] != nullptr || sides[1] != nullptr) {
-            drawTextIn(dc,
-                       L"No frame-time data in the selected results (only the fixed benchmark records frame times).",
-                       rect(pl, pt, pr, pb), w.fontNormal, kHintColour,
-                       DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
+            drawTextIn(
+                dc,
+                L"No frame-time data in the selected results (only the fixed benchmark records frame times).",
+                rect(pl, pt, pr, pb), w.fontNormal, kHintColour,
+                DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_END_ELLIPSIS);
         }
         return;
     }
@@ -154,8 +157,9 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
     for (double v : axisTicks(scale)) {
         const int y = plotY(v, scale.maximum, pb, h);
         drawGridLine(dc, pl, pr, y, kGridColour);
-        drawTextIn(dc, frameTimeTickLabel(v, scale.step), rect(area.left, y - w.scaled(8), pl - w.scaled(6), y + w.scaled(8)),
-                   w.fontSmall, kAxisLabelColour, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
+        drawTextIn(dc, frameTimeTickLabel(v, scale.step),
+                   rect(area.left, y - w.scaled(8), pl - w.scaled(6), y + w.scaled(8)), w.fontSmall,
+                   kAxisLabelColour, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
     }
     drawReferenceLines(w, dc, scale, pl, pr, pb, h);
     const RECT axis = rect(pl, pb + w.scaled(3), pr, area.bottom);
@@ -168,8 +172,8 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
     const Gdiplus::ARGB colours[] = {argb(220, kPreviousColour), argb(255, kCurrentColour)};
     for (int side = 0; side < 2; ++side) {
         if (sides[side] != nullptr && !sides[side]->frameTimesMs.empty()) {
-            painter.draw(frameTimePoints(sides[side]->frameTimesMs, scale.maximum, pl, pr, pb, h), colours[side],
-                         penWidth);
+            painter.draw(frameTimePoints(sides[side]->frameTimesMs, scale.maximum, pl, pr, pb, h),
+                         colours[side], penWidth);
         }
     }
 }
@@ -177,12 +181,13 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
 void drawBar(const BenchmarksWindow& w, HDC dc, const RECT& bar, double value, COLORREF colour) {
     fillRectWith(dc, bar, colour);
     drawTextIn(dc, formatCompactNumber(value),
-               rect(bar.left - w.scaled(20), bar.top - w.scaled(16), bar.right + w.scaled(20), bar.top - w.scaled(1)),
+               rect(bar.left - w.scaled(20), bar.top - w.scaled(16), bar.right + w.scaled(20),
+                    bar.top - w.scaled(1)),
                w.fontSmall, kTitleColour, DT_SINGLELINE | DT_CENTER | DT_BOTTOM);
 }
 
-void drawBars(const BenchmarksWindow& w, HDC dc, const BarChartData& data, const AxisScale& scale, int pl, int pr,
-              int pb, int h, int bottom) {
+void drawBars(const BenchmarksWindow& w, HDC dc, const BarChartData& data, const AxisScale& scale, int pl,
+              int pr, int pb, int h, int bottom) {
     const int count = static_cast<int>(data.categories.size());
     const int slot = (pr - pl) / count;
     const int width = std::min(w.scaled(56), slot * 32 / 100);
@@ -191,14 +196,17 @@ void drawBars(const BenchmarksWindow& w, HDC dc, const BarChartData& data, const
         const int c = pl + k * slot + slot / 2;
         if (category.hasPrevious) {
             const int top = plotY(category.previous, scale.maximum, pb, h);
-            drawBar(w, dc, rect(c - width - w.scaled(2), top, c - w.scaled(2), pb), category.previous, kPreviousColour);
+            drawBar(w, dc, rect(c - width - w.scaled(2), top, c - w.scaled(2), pb), category.previous,
+                    kPreviousColour);
         }
         if (category.hasCurrent) {
             const int top = plotY(category.current, scale.maximum, pb, h);
-            drawBar(w, dc, rect(c + w.scaled(2), top, c + w.scaled(2) + width, pb), category.current, kCurrentColour);
+            drawBar(w, dc, rect(c + w.scaled(2), top, c + w.scaled(2) + width, pb), category.current,
+                    kCurrentColour);
         }
         drawTextIn(dc, category.label,
-                   rect(c - slot / 2 + w.scaled(2), pb + w.scaled(4), pl + k * slot + 2 * (slot / 2) - w.scaled(2), bottom),
+                   rect(c - slot / 2 + w.scaled(2), pb + w.scaled(4),
+                        pl + k * slot + 2 * (slot / 2) - w.scaled(2), bottom),
                    w.fontSmall, kAxisLabelColour, DT_SINGLELINE | DT_CENTER | DT_END_ELLIPSIS);
     }
 }
@@ -211,7 +219,8 @@ void drawBarChart(const BenchmarksWindow& w, HDC dc, const RECT& area, const Ben
               L"higher is better");
     int pt = area.top + w.scaled(40);
     if (withLegend) {
-        pt = drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current) + w.scaled(24);
+        pt = drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current) +
+             w.scaled(24);
     }
     const int pl = area.left + w.scaled(48);
     const int pr = area.right - w.scaled(10);
@@ -229,8 +238,9 @@ void drawBarChart(const BenchmarksWindow& w, HDC dc, const RECT& area, const Ben
     for (double v : axisTicks(scale)) {
         const int y = plotY(v, scale.maximum, pb, h);
         drawGridLine(dc, pl, pr, y, kGridColour);
-        drawTextIn(dc, barTickLabel(v, scale.step), rect(area.left, y - w.scaled(8), pl - w.scaled(6), y + w.scaled(8)),
-                   w.fontSmall, kAxisLabelColour, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
+        drawTextIn(dc, barTickLabel(v, scale.step),
+                   rect(area.left, y - w.scaled(8), pl - w.scaled(6), y + w.scaled(8)), w.fontSmall,
+                   kAxisLabelColour, DT_SINGLELINE | DT_RIGHT | DT_VCENTER);
     }
     drawBars(w, dc, data, scale, pl, pr, pb, h, area.bottom);
     drawGridLine(dc, pl, pr, pb, kHintColour);
@@ -238,8 +248,8 @@ void drawBarChart(const BenchmarksWindow& w, HDC dc, const RECT& area, const Ben
 
 void paintPanel(const BenchmarksWindow& w, HDC dc, const RECT& client) {
     fillRectWith(dc, client, kPanelBackground);
-    const RECT inner = rect(client.left + w.scaled(14), client.top + w.scaled(12), client.right - w.scaled(14),
-                            client.bottom - w.scaled(12));
+    const RECT inner = rect(client.left + w.scaled(14), client.top + w.scaled(12),
+                            client.right - w.scaled(14), client.bottom - w.scaled(12));
     const BenchmarkRecord* previous = recordAt(w.history, w.previousIndex);
     const BenchmarkRecord* current = recordAt(w.history, w.currentIndex);
     if (previous == nullptr && current == nullptr) {
@@ -248,8 +258,10 @@ void paintPanel(const BenchmarksWindow& w, HDC dc, const RECT& client) {
     } else if (anyFrameTimes(previous, current)) {
         const int split = inner.top + (inner.bottom - inner.top) * 57 / 100;
         drawFrameTimeGraph(w, dc, rect(inner.left, inner.top, inner.right, split), previous, current);
-        fillRectWith(dc, rect(inner.left, split + w.scaled(7), inner.right, split + w.scaled(8)), kGridColour);
-        drawBarChart(w, dc, rect(inner.left, split + w.scaled(16), inner.right, inner.bottom), previous, current, false);
+        fillRectWith(dc, rect(inner.left, split + w.scaled(7), inner.right, split + w.scaled(8)),
+                     kGridColour);
+        drawBarChart(w, dc, rect(inner.left, split + w.scaled(16), inner.right, inner.bottom), previous,
+                     current, false);
     } else {
         drawBarChart(w, dc, inner, previous, current, true);
     }
@@ -276,7 +288,8 @@ LRESULT CALLBACK benchmarkGraphWndProc(HWND window, UINT message, WPARAM wParam,
     HDC dc = BeginPaint(window, &paint);
     RECT client{};
     GetClientRect(window, &client);
-    paintDoubleBuffered(dc, client, state->fontNormal, [&](HDC memory) { paintPanel(*state, memory, client); });
+    paintDoubleBuffered(dc, client, state->fontNormal,
+                        [&](HDC memory) { paintPanel(*state, memory, client); });
     EndPaint(window, &paint);
     return 0;
 }

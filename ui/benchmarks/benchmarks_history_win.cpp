@@ -13,7 +13,8 @@
 namespace vl {
 namespace {
 
-void insertRow(HWND list, int position, LPARAM parameter, const std::wstring* cells, size_t count, int groupId) {
+void insertRow(HWND list, int position, LPARAM parameter, const std::wstring* cells, size_t count,
+               int groupId) {
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM | (groupId > 0 ? LVIF_GROUPID : 0);
     item.iItem = position;
@@ -22,7 +23,8 @@ void insertRow(HWND list, int position, LPARAM parameter, const std::wstring* ce
     item.pszText = const_cast<wchar_t*>(cells[0].c_str());
     const int row = ListView_InsertItem(list, &item);
     for (size_t column = 1; column < count && row >= 0; ++column) {
-        ListView_SetItemText(list, row, static_cast<int>(column), const_cast<wchar_t*>(cells[column].c_str()));
+        ListView_SetItemText(list, row, static_cast<int>(column),
+                             const_cast<wchar_t*>(cells[column].c_str()));
     }
 }
 
@@ -69,8 +71,8 @@ std::wstring selectedComboText(HWND combo) {
         return std::wstring();
     }
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT got =
-        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection),
+                                     reinterpret_cast<LPARAM>(text.data()));
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
 }
@@ -94,7 +96,8 @@ void fillScenarioCombo(BenchmarksWindow& w, const BenchmarkRecord* previous, con
     EnableWindow(combo, names.empty() ? FALSE : TRUE);
 }
 
-void fillComparisonTable(BenchmarksWindow& w, const BenchmarkRecord* previous, const BenchmarkRecord* current) {
+void fillComparisonTable(BenchmarksWindow& w, const BenchmarkRecord* previous,
+                         const BenchmarkRecord* current) {
     HWND list = w.control(kSlotComparison);
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     ListView_DeleteAllItems(list);
@@ -120,9 +123,12 @@ void fillComparisonTable(BenchmarksWindow& w, const BenchmarkRecord* previous, c
 
 COLORREF changeColour(ChangeTone tone) {
     switch (tone) {
-    case ChangeTone::Better: return RGB(16, 124, 16);
-    case ChangeTone::Worse: return RGB(196, 43, 28);
-    case ChangeTone::Neutral: break;
+    case ChangeTone::Better:
+        return RGB(16, 124, 16);
+    case ChangeTone::Worse:
+        return RGB(196, 43, 28);
+    case ChangeTone::Neutral:
+        break;
     }
     return RGB(150, 148, 146);
 }
@@ -130,7 +136,8 @@ COLORREF changeColour(ChangeTone tone) {
 LRESULT comparisonCustomDraw(const BenchmarksWindow& w, NMLVCUSTOMDRAW& draw) {
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-    case CDDS_ITEMPREPAINT: return CDRF_NOTIFYSUBITEMDRAW;
+    case CDDS_ITEMPREPAINT:
+        return CDRF_NOTIFYSUBITEMDRAW;
     case CDDS_ITEMPREPAINT | CDDS_SUBITEM: {
         draw.clrText = RGB(32, 31, 30);
         const LPARAM index = draw.nmcd.lItemlParam;
@@ -144,7 +151,8 @@ LRESULT comparisonCustomDraw(const BenchmarksWindow& w, NMLVCUSTOMDRAW& draw) {
         }
         return CDRF_NEWFONT;
     }
-    default: return CDRF_DODEFAULT;
+    default:
+        return CDRF_DODEFAULT;
     }
 }
 
@@ -207,10 +215,10 @@ void BenchmarksWindow::selectDefaultComparison(const std::string& kind) {
 void BenchmarksWindow::showComparison(int32_t previous, int32_t current) {
     previousIndex = previous;
     currentIndex = current;
-    SendMessageW(control(kSlotPreviousCombo), CB_SETCURSEL, static_cast<WPARAM>(comboItemFor(comboRecords, previous)),
-                 0);
-    SendMessageW(control(kSlotCurrentCombo), CB_SETCURSEL, static_cast<WPARAM>(comboItemFor(comboRecords, current)),
-                 0);
+    SendMessageW(control(kSlotPreviousCombo), CB_SETCURSEL,
+                 static_cast<WPARAM>(comboItemFor(comboRecords, previous)), 0);
+    SendMessageW(control(kSlotCurrentCombo), CB_SETCURSEL,
+                 static_cast<WPARAM>(comboItemFor(comboRecords, current)), 0);
     const BenchmarkRecord* previousRecord = recordAt(history, previous);
     const BenchmarkRecord* currentRecord = recordAt(history, current);
     fillScenarioCombo(*this, previousRecord, currentRecord);
@@ -272,7 +280,8 @@ LRESULT BenchmarksWindow::onNotify(const NMHDR& header) {
         return 0;
     }
     if (header.idFrom == kIdComparisonList && header.code == NM_CUSTOMDRAW) {
-        return comparisonCustomDraw(*this, const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        return comparisonCustomDraw(
+            *this, const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
     }
     return 0;
 }

@@ -83,8 +83,8 @@ bool BenchmarksWindow::startBenchmarkProcess(const std::wstring& arguments, cons
     if (childCommandLine(program, arguments, commandLine)) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                           &process)) {
+        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
             error = ERROR_SUCCESS;
         } else {
             error = GetLastError();
@@ -205,15 +205,32 @@ void BenchmarksWindow::onCommand(int id, int code) {
         return;
     }
     switch (id) {
-    case kIdCapture: startCapture(); break;
-    case kIdExportJson: exportHistory(true); break;
-    case kIdExportCsv: exportHistory(false); break;
-    case kIdOpenFolder: openFolder(); break;
-    case kIdNoticeButton: onNoticeButton(); break;
-    case kIdDismissButton: dismissNotice(); break;
-    case kIdCompareAsPrevious: showComparison(contextIndex, currentIndex); break;
-    case kIdCompareAsCurrent: showComparison(previousIndex, contextIndex); break;
-    default: break;
+    case kIdCapture:
+        startCapture();
+        break;
+    case kIdExportJson:
+        exportHistory(true);
+        break;
+    case kIdExportCsv:
+        exportHistory(false);
+        break;
+    case kIdOpenFolder:
+        openFolder();
+        break;
+    case kIdNoticeButton:
+        onNoticeButton();
+        break;
+    case kIdDismissButton:
+        dismissNotice();
+        break;
+    case kIdCompareAsPrevious:
+        showComparison(contextIndex, currentIndex);
+        break;
+    case kIdCompareAsCurrent:
+        showComparison(previousIndex, contextIndex);
+        break;
+    default:
+        break;
     }
 }
 

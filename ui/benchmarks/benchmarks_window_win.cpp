@@ -3,12 +3,11 @@
 #include "core/text.h"
 #include "resources/resource_ids.h"
 #include "settings/registry.h"
+#include "ui/benchmarks/gdiplus_win.h"
 #include "ui/benchmarks/system_summary.h"
 #include "ui/benchmarks/window_paint_win.h"
 
 #include <commctrl.h>
-#include <objidl.h> // gdiplus.h needs it when windows.h is lean
-#include <gdiplus.h>
 #include <uxtheme.h>
 
 namespace vl {
@@ -24,7 +23,8 @@ struct ControlSpec {
 };
 
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kListStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+constexpr DWORD kListStyle =
+    WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
 constexpr DWORD kComboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST;
 
 // Creation order is the Tab order.
@@ -52,8 +52,8 @@ struct ColumnSpec {
     bool right;
 };
 const ColumnSpec kHistoryColumns[] = {
-    {L"Date", false},   {L"Kind", false},    {L"GPU", false},
-    {L"Driver", false}, {L"Resolution", false}, {L"Avg FPS", true},
+    {L"Date", false},   {L"Kind", false},          {L"GPU", false},
+    {L"Driver", false}, {L"Resolution", false},    {L"Avg FPS", true},
     {L"1% low", true},  {L"Particles @ 60", true}, {L"Version", false},
 };
 const ColumnSpec kComparisonColumns[] = {
@@ -69,7 +69,8 @@ HFONT createUiFont(UINT dpi, int points, int weight, const wchar_t* face) {
     return CreateFontIndirectW(&font);
 }
 
-void addColumns(HWND list, const ColumnSpec* columns, size_t count, const std::vector<int>& widths, UINT dpi) {
+void addColumns(HWND list, const ColumnSpec* columns, size_t count, const std::vector<int>& widths,
+                UINT dpi) {
     for (size_t i = 0; i < count; ++i) {
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
@@ -91,9 +92,9 @@ void createControls(BenchmarksWindow& state) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     for (const ControlSpec& spec : kControls) {
         const bool combo = spec.className == std::wstring_view(WC_COMBOBOXW);
-        state.controls[spec.slot] =
-            CreateWindowExW(spec.exStyle, spec.className, spec.text, spec.style, 0, 0, 10, combo ? 200 : 10,
-                            state.hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
+        state.controls[spec.slot] = CreateWindowExW(
+            spec.exStyle, spec.className, spec.text, spec.style, 0, 0, 10, combo ? 200 : 10, state.hwnd,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), instance, nullptr);
     }
     HWND history = state.control(kSlotHistory);
     prepareList(history);
@@ -101,7 +102,8 @@ void createControls(BenchmarksWindow& state) {
     HWND comparison = state.control(kSlotComparison);
     prepareList(comparison);
     ListView_EnableGroupView(comparison, TRUE);
-    addColumns(comparison, kComparisonColumns, std::size(kComparisonColumns), comparisonColumnWidths(), state.dpi);
+    addColumns(comparison, kComparisonColumns, std::size(kComparisonColumns), comparisonColumnWidths(),
+               state.dpi);
 }
 
 BOOL CALLBACK setFontOnChild(HWND child, LPARAM font) {
@@ -187,8 +189,8 @@ void sizeToWorkArea(HWND window, UINT dpi) {
     const int workHeight = work.bottom - work.top;
     const int width = std::min(workWidth * 96 / 100, MulDiv(1440, static_cast<int>(dpi), 96));
     const int height = std::min(workHeight * 94 / 100, MulDiv(920, static_cast<int>(dpi), 96));
-    SetWindowPos(window, nullptr, work.left + (workWidth - width) / 2, work.top + (workHeight - height) / 2, width,
-                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(window, nullptr, work.left + (workWidth - width) / 2, work.top + (workHeight - height) / 2,
+                 width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool registerClasses() {
@@ -199,8 +201,9 @@ bool registerClasses() {
     main.hInstance = instance;
     main.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(VL_IDI_APP), IMAGE_ICON,
                                                GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-    main.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(VL_IDI_APP), IMAGE_ICON,
-                                                 GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    main.hIconSm =
+        static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(VL_IDI_APP), IMAGE_ICON,
+                                      GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     main.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     main.lpszClassName = kBenchmarksClass;
     WNDCLASSEXW graph{};
@@ -331,22 +334,39 @@ LRESULT CALLBACK benchmarksWndProc(HWND window, UINT message, WPARAM wParam, LPA
         return DefWindowProcW(window, message, wParam, lParam);
     }
     switch (message) {
-    case WM_CREATE: onCreate(*state); return 0;
-    case WM_SIZE: state->layout(); return 0;
-    case WM_PAINT: state->onPaint(); return 0;
-    case WM_ERASEBKGND: return 1;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_CREATE:
+        onCreate(*state);
+        return 0;
+    case WM_SIZE:
+        state->layout();
+        return 0;
+    case WM_PAINT:
+        state->onPaint();
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
         info->ptMinTrackSize.x = state->scaled(860);
         info->ptMinTrackSize.y = state->scaled(620);
         return 0;
     }
-    case WM_DPICHANGED: onDpiChanged(*state, wParam, *reinterpret_cast<const RECT*>(lParam)); return 0;
-    case WM_NOTIFY: return state->onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-    case WM_COMMAND: state->onCommand(LOWORD(wParam), HIWORD(wParam)); return 0;
-    case kMsgRunFinished: state->onRunFinished(static_cast<DWORD>(wParam)); return 0;
-    default: return DefWindowProcW(window, message, wParam, lParam);
+    case WM_DPICHANGED:
+        onDpiChanged(*state, wParam, *reinterpret_cast<const RECT*>(lParam));
+        return 0;
+    case WM_NOTIFY:
+        return state->onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_COMMAND:
+        state->onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case kMsgRunFinished:
+        state->onRunFinished(static_cast<DWORD>(wParam));
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 
@@ -366,9 +386,9 @@ void stopBenchmarksUi(ULONG_PTR gdiplusToken) {
 }
 
 HWND createBenchmarksWindow(BenchmarksWindow& state) {
-    HWND window = CreateWindowExW(0, kBenchmarksClass, kBenchmarksCaption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                  CW_USEDEFAULT, CW_USEDEFAULT, 800, 600, nullptr, nullptr,
-                                  GetModuleHandleW(nullptr), &state);
+    HWND window = CreateWindowExW(0, kBenchmarksClass, kBenchmarksCaption,
+                                  WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT, 800,
+                                  600, nullptr, nullptr, GetModuleHandleW(nullptr), &state);
     if (window == nullptr) {
         return nullptr;
     }

@@ -124,7 +124,8 @@ ComparisonTable buildComparisonTable(const BenchmarkRecord* previous, const Benc
         return table;
     }
     const BenchmarkRecord empty;
-    table.rows = compareRecords(previous != nullptr ? *previous : empty, current != nullptr ? *current : empty);
+    table.rows =
+        compareRecords(previous != nullptr ? *previous : empty, current != nullptr ? *current : empty);
     const bool previousEstimated = previous != nullptr && previous->estimated;
     const bool currentEstimated = current != nullptr && current->estimated;
     std::vector<std::string> keys;
@@ -142,16 +143,16 @@ ComparisonTable buildComparisonTable(const BenchmarkRecord* previous, const Benc
         ComparisonTableRow shown;
         shown.rowIndex = i;
         shown.groupId = static_cast<int32_t>(key - keys.begin()) + 1;
-        shown.cells = {toWide(row.label), formatComparisonValue(row, ComparisonSide::Previous, previousEstimated),
-                       formatComparisonValue(row, ComparisonSide::Current, currentEstimated),
-                       formatChangeText(row)};
+        shown.cells = {
+            toWide(row.label), formatComparisonValue(row, ComparisonSide::Previous, previousEstimated),
+            formatComparisonValue(row, ComparisonSide::Current, currentEstimated), formatChangeText(row)};
         table.shown.push_back(std::move(shown));
     }
     return table;
 }
 
-GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName, const BenchmarkHistory& history,
-                       const CalibrationStore& calibration) {
+GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName,
+                       const BenchmarkHistory& history, const CalibrationStore& calibration) {
     GpuNotice notice;
     if (gpuKey.empty()) {
         return notice;
@@ -170,7 +171,8 @@ GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName, c
     const std::vector<CalibrationEntry> entries = calibration.entries();
     if (calibration.gpuChanged(gpuKey)) {
         const std::wstring earlier = gpuNameForKey(calibration.lastGpuKey(), history, entries);
-        const std::wstring head = L"New graphics card detected: " + gpuName + L" (previously " + earlier + L"). ";
+        const std::wstring head =
+            L"New graphics card detected: " + gpuName + L" (previously " + earlier + L"). ";
         if (mine && other) {
             notice = {NoticeState::CompareAcrossCards, head + L"Your earlier results are kept."};
         } else {

@@ -67,8 +67,8 @@ struct GpuNotice {
     std::wstring text;
 };
 // The new-card notice for this machine's card (`gpuKey` empty: no notice).
-GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName, const BenchmarkHistory& history,
-                       const CalibrationStore& calibration);
+GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName,
+                       const BenchmarkHistory& history, const CalibrationStore& calibration);
 // The caption of the notice button for a state.
 const wchar_t* noticeButtonText(NoticeState state);
 

@@ -12,16 +12,23 @@ const ChildRun* childRunForCommand(int32_t commandId) {
     static const ChildRun kQuality{L"/benchmark:quality", "quality"};
     static const ChildRun kCalibrate{L"/benchmark:calibrate", "calibration"};
     switch (commandId) {
-    case 100: return &kFixed;
-    case 101: return &kQuick;
-    case 102: return &kQuality;
-    case 103: return &kCalibrate;
-    case 206: return &kFixed;
-    default: return nullptr;
+    case 100:
+        return &kFixed;
+    case 101:
+        return &kQuick;
+    case 102:
+        return &kQuality;
+    case 103:
+        return &kCalibrate;
+    case 206:
+        return &kFixed;
+    default:
+        return nullptr;
     }
 }
 
-bool childCommandLine(const std::wstring& programPath, const std::wstring& arguments, std::wstring& commandLine) {
+bool childCommandLine(const std::wstring& programPath, const std::wstring& arguments,
+                      std::wstring& commandLine) {
     if (programPath.empty() || programPath.find(L'"') != std::wstring::npos) {
         return false;
     }
@@ -54,8 +61,9 @@ std::wstring captureCardPart(const std::wstring& gpuName) {
     return part.empty() ? L"gpu" : part;
 }
 
-std::wstring captureFolderPath(const std::wstring& picturesFolder, wchar_t separator, const std::wstring& gpuName,
-                               const LocalDateTime& now, bool (*exists)(const std::wstring& path)) {
+std::wstring captureFolderPath(const std::wstring& picturesFolder, wchar_t separator,
+                               const std::wstring& gpuName, const LocalDateTime& now,
+                               bool (*exists)(const std::wstring& path)) {
     std::wstring folder = picturesFolder + separator + L"comparison-" + captureCardPart(gpuName) +
                           formatWide(L"-%04u-%02u-%02u", now.year, now.month, now.day);
     if (exists != nullptr && exists(folder)) {
@@ -70,7 +78,8 @@ std::wstring exportFileName(const LocalDateTime& now, ExportFormat format) {
 }
 
 std::wstring exportSucceededText(size_t recordCount, const std::wstring& path) {
-    return formatWide(L"Exported %zu result%ls to %ls", recordCount, recordCount == 1 ? L"" : L"s", path.c_str());
+    return formatWide(L"Exported %zu result%ls to %ls", recordCount, recordCount == 1 ? L"" : L"s",
+                      path.c_str());
 }
 
 std::wstring exportFailedText(const std::wstring& path) {
@@ -90,7 +99,8 @@ std::wstring benchmarkFinishedText(size_t recordsBefore, size_t recordsAfter, ui
 
 std::wstring captureFinishedText(uint32_t exitCode, const std::wstring& folder) {
     if (exitCode != 0) {
-        return formatWide(L"Capturing the screenshots failed (exit code %lu).", static_cast<unsigned long>(exitCode));
+        return formatWide(L"Capturing the screenshots failed (exit code %lu).",
+                          static_cast<unsigned long>(exitCode));
     }
     return L"Comparison screenshots saved to " + folder;
 }

@@ -16,7 +16,8 @@ const ChildRun* childRunForCommand(int32_t commandId);
 
 // "\"<program>\" <arguments>". False when the program path holds a quote
 // character, which would end the quoted path early.
-bool childCommandLine(const std::wstring& programPath, const std::wstring& arguments, std::wstring& commandLine);
+bool childCommandLine(const std::wstring& programPath, const std::wstring& arguments,
+                      std::wstring& commandLine);
 
 // "/captureset:\"<folder>\"". False when the folder could not be passed as one
 // argument: it holds a quote character or ends with a backslash (which would
@@ -33,8 +34,9 @@ struct LocalDateTime {
 };
 // "<pictures><sep>comparison-<card>-YYYY-MM-DD", with "-hhmmss" appended when
 // `exists` says the plain name is taken.
-std::wstring captureFolderPath(const std::wstring& picturesFolder, wchar_t separator, const std::wstring& gpuName,
-                               const LocalDateTime& now, bool (*exists)(const std::wstring& path));
+std::wstring captureFolderPath(const std::wstring& picturesFolder, wchar_t separator,
+                               const std::wstring& gpuName, const LocalDateTime& now,
+                               bool (*exists)(const std::wstring& path));
 
 enum class ExportFormat { Json, Csv };
 // "Velarion-benchmarks-YYYY-MM-DD.json" (or .csv).

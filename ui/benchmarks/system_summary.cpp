@@ -12,13 +12,20 @@ std::string adapterGpuKey(const SummaryAdapter& adapter) {
 std::wstring gpuVendorName(uint32_t vendorId) {
     switch (vendorId) {
     case 0x1002:
-    case 0x1022: return L"AMD";
-    case 0x10DE: return L"NVIDIA";
-    case 0x13B5: return L"ARM";
-    case 0x1414: return L"Microsoft";
-    case 0x5143: return L"Qualcomm";
-    case 0x8086: return L"Intel";
-    default: return formatWide(L"vendor 0x%04X", vendorId);
+    case 0x1022:
+        return L"AMD";
+    case 0x10DE:
+        return L"NVIDIA";
+    case 0x13B5:
+        return L"ARM";
+    case 0x1414:
+        return L"Microsoft";
+    case 0x5143:
+        return L"Qualcomm";
+    case 0x8086:
+        return L"Intel";
+    default:
+        return formatWide(L"vendor 0x%04X", vendorId);
     }
 }
 
@@ -75,10 +82,10 @@ SystemSummary buildSystemSummary(const SystemFacts& facts) {
     } else {
         summary.gpuLine = L"No Direct3D 12 graphics card found";
     }
-    summary.cpuLine = (facts.cpuName.empty() ? std::wstring(L"Unknown processor") : facts.cpuName) +
-                      formatWide(L"%ls%d cores / %d threads%ls%.0f GB RAM", kDot, facts.physicalCores,
-                                 facts.logicalProcessors, kDot,
-                                 static_cast<double>(facts.totalMemory) / 1073741824.0);
+    summary.cpuLine =
+        (facts.cpuName.empty() ? std::wstring(L"Unknown processor") : facts.cpuName) +
+        formatWide(L"%ls%d cores / %d threads%ls%.0f GB RAM", kDot, facts.physicalCores,
+                   facts.logicalProcessors, kDot, static_cast<double>(facts.totalMemory) / 1073741824.0);
     summary.displayLine = displayLineOf(facts.displays);
     return summary;
 }

@@ -10,16 +10,14 @@
 namespace vl {
 namespace {
 
-template <typename T>
-struct ComRelease {
+template <typename T> struct ComRelease {
     void operator()(T* object) const {
         if (object != nullptr) {
             object->Release();
         }
     }
 };
-template <typename T>
-using ComPtr = std::unique_ptr<T, ComRelease<T>>;
+template <typename T> using ComPtr = std::unique_ptr<T, ComRelease<T>>;
 
 SummaryAdapter summaryOf(IDXGIAdapter1* adapter, const DXGI_ADAPTER_DESC1& desc) {
     SummaryAdapter out;
@@ -55,10 +53,10 @@ std::vector<SummaryAdapter> hardwareAdapters() {
     ComPtr<IDXGIFactory6> factory6(rawFactory6);
     for (UINT i = 0;; ++i) {
         IDXGIAdapter1* raw = nullptr;
-        const HRESULT found =
-            factory6 ? factory6->EnumAdapterByGpuPreference(i, DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE,
-                                                            __uuidof(IDXGIAdapter1), reinterpret_cast<void**>(&raw))
-                     : factory->EnumAdapters1(i, &raw);
+        const HRESULT found = factory6 ? factory6->EnumAdapterByGpuPreference(
+                                             i, DXGI_GPU_PREFERENCE_HIGH_PERFORMANCE, __uuidof(IDXGIAdapter1),
+                                             reinterpret_cast<void**>(&raw))
+                                       : factory->EnumAdapters1(i, &raw);
         if (FAILED(found) || raw == nullptr) {
             break;
         }
@@ -109,13 +107,14 @@ void countProcessors(SystemFacts& facts) {
     GetLogicalProcessorInformationEx(RelationProcessorCore, nullptr, &length);
     std::vector<unsigned char> buffer(length);
     if (length == 0 ||
-        !GetLogicalProcessorInformationEx(RelationProcessorCore,
-                                          reinterpret_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(buffer.data()),
-                                          &length)) {
+        !GetLogicalProcessorInformationEx(
+            RelationProcessorCore, reinterpret_cast<SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(buffer.data()),
+            &length)) {
         return;
     }
     for (DWORD at = 0; at < length;) {
-        const auto* info = reinterpret_cast<const SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(buffer.data() + at);
+        const auto* info =
+            reinterpret_cast<const SYSTEM_LOGICAL_PROCESSOR_INFORMATION_EX*>(buffer.data() + at);
         if (info->Size == 0) {
             break;
         }

@@ -108,7 +108,8 @@ std::vector<int> fitColumnWidths(const std::vector<int>& nominal96, size_t flexi
             others += scaleForDpi(nominal96[i], dpi);
         }
     }
-    const int flexibleWidth = std::max(scaleForDpi(nominal96[flexible], dpi) * 65 / 100, clientWidth - others);
+    const int flexibleWidth =
+        std::max(scaleForDpi(nominal96[flexible], dpi) * 65 / 100, clientWidth - others);
     double shrink = 1.0;
     if (clientWidth < others + flexibleWidth && others > 0) {
         shrink = std::max(0.85, static_cast<double>(clientWidth - flexibleWidth) / others);

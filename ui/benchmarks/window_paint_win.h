@@ -19,8 +19,7 @@ inline constexpr COLORREF kCurrentColour = RGB(0, 120, 212);
 // Draws `paint` into a compatible memory bitmap (with `font` selected and a
 // transparent text background), then copies it to `dc`. Nothing for an
 // empty rectangle.
-template <typename Paint>
-void paintDoubleBuffered(HDC dc, const RECT& client, HFONT font, Paint&& paint) {
+template <typename Paint> void paintDoubleBuffered(HDC dc, const RECT& client, HFONT font, Paint&& paint) {
     const int width = client.right - client.left;
     const int height = client.bottom - client.top;
     if (width <= 0 || height <= 0) {

@@ -41,8 +41,8 @@ std::wstring besideTest(const std::wstring& relative) {
     return self.substr(0, self.find_last_of(L'\\') + 1) + relative;
 }
 
-BenchmarkRecord record(const std::string& id, const std::string& kind, const std::string& key, const std::string& name,
-                       const std::string& timestamp) {
+BenchmarkRecord record(const std::string& id, const std::string& kind, const std::string& key,
+                       const std::string& name, const std::string& timestamp) {
     BenchmarkRecord r;
     r.id = id;
     r.kind = kind;
@@ -98,6 +98,39 @@ void pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
+// How many pixels of the graph panel, as shown on the screen, have `colour`.
+size_t pixelsOf(HWND panel, COLORREF colour) {
+    RECT client{};
+    GetClientRect(panel, &client);
+    const int width = client.right;
+    const int height = client.bottom;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(panel);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+    size_t count = 0;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    const uint32_t wanted = (static_cast<uint32_t>(GetRValue(colour)) << 16) |
+                            (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    for (int i = 0; i < width * height; ++i) {
+        count += (pixels[i] & 0xFFFFFFu) == wanted ? 1 : 0;
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(panel, screen);
+    return count;
+}
+
 class BenchmarksWindowTest : public ::testing::Test {
   protected:
     test::TestFolder folder;
@@ -118,7 +151,8 @@ class BenchmarksWindowTest : public ::testing::Test {
             while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             }
         }
-        for (const wchar_t* name : {L"VL_DATA_DIR", L"VL_TEST_CHILD_ARGS", L"VL_TEST_CHILD_RECORD", L"VL_TEST_CHILD_EXIT"}) {
+        for (const wchar_t* name :
+             {L"VL_DATA_DIR", L"VL_TEST_CHILD_ARGS", L"VL_TEST_CHILD_RECORD", L"VL_TEST_CHILD_EXIT"}) {
             test::setEnvironment(name, nullptr);
         }
     }
@@ -151,7 +185,9 @@ class BenchmarksWindowTest : public ::testing::Test {
     void command(int id, int code = 0) {
         SendMessageW(state.hwnd, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(nullptr));
     }
-    void redrawAll() { RedrawWindow(state.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN); }
+    void redrawAll() {
+        RedrawWindow(state.hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
     bool visible(size_t slot) const { return IsWindowVisible(control(slot)) != FALSE; }
 };
 
@@ -164,8 +200,9 @@ TEST_F(BenchmarksWindowTest, EmptyHistory) {
         EXPECT_EQ(comboText(control(slot), 0), L"(none)");
     }
     EXPECT_FALSE(IsWindowEnabled(control(kSlotScenarioCombo)));
-    EXPECT_EQ(state.status, L"No benchmark results yet. Results are kept permanently so you can compare graphics "
-                            L"cards later.");
+    EXPECT_EQ(state.status,
+              L"No benchmark results yet. Results are kept permanently so you can compare graphics "
+              L"cards later.");
     EXPECT_EQ(state.noticeState, 0);
     EXPECT_FALSE(visible(kSlotNoticeButton));
     EXPECT_FALSE(visible(kSlotDismissButton));
@@ -219,6 +256,27 @@ TEST_F(BenchmarksWindowTest, ListsComparesAndSummarises) {
     SendMessageW(control(kSlotPreviousCombo), CB_SETCURSEL, 0, 0);
     command(kIdPreviousCombo, CBN_SELCHANGE);
     EXPECT_EQ(state.previousIndex, -1);
+}
+
+TEST_F(BenchmarksWindowTest, GraphDrawsTheBarsOfTheComparedRecords) {
+    storeTwoCards();
+    create();
+    HWND panel = control(kSlotGraph);
+    const COLORREF previous = RGB(232, 118, 28);
+    const COLORREF current = RGB(0, 120, 212);
+    state.showComparison(-1, -1);
+    redrawAll();
+    EXPECT_EQ(pixelsOf(panel, previous), 0u);
+    EXPECT_EQ(pixelsOf(panel, current), 0u);
+
+    state.showComparison(0, 2); // fixed against quality: budgets, the previous side has none
+    redrawAll();
+    EXPECT_GT(pixelsOf(panel, current), 100u);
+
+    state.showComparison(0, 1); // two fixed runs: frame-time lines and bars of both
+    redrawAll();
+    EXPECT_GT(pixelsOf(panel, previous), 100u);
+    EXPECT_GT(pixelsOf(panel, current), 100u);
 }
 
 TEST_F(BenchmarksWindowTest, ActivatingARowMakesItCurrent) {
@@ -307,10 +365,14 @@ TEST_F(BenchmarksWindowTest, ChildRunsReportTheirOutcome) {
     const std::wstring argumentsFile = appendPath(folder.path(), L"args.txt");
     test::setEnvironment(L"VL_TEST_CHILD_ARGS", argumentsFile.c_str());
     const ChildCase cases[] = {
-        {kIdRunFixed, L"0", true, L"/benchmark:fixed", L"Benchmark finished. The result has been added to the history."},
-        {kIdRunQuick, L"0", false, L"/benchmark:fixed /quick", L"The benchmark finished but did not record a result."},
-        {kIdRunQuality, L"3", false, L"/benchmark:quality", L"The benchmark ended without a result (exit code 3)."},
-        {kIdRecalibrate, L"2", false, L"/benchmark:calibrate", L"The benchmark ended without a result (exit code 2)."},
+        {kIdRunFixed, L"0", true, L"/benchmark:fixed",
+         L"Benchmark finished. The result has been added to the history."},
+        {kIdRunQuick, L"0", false, L"/benchmark:fixed /quick",
+         L"The benchmark finished but did not record a result."},
+        {kIdRunQuality, L"3", false, L"/benchmark:quality",
+         L"The benchmark ended without a result (exit code 3)."},
+        {kIdRecalibrate, L"2", false, L"/benchmark:calibrate",
+         L"The benchmark ended without a result (exit code 2)."},
     };
     for (const ChildCase& c : cases) {
         test::setEnvironment(L"VL_TEST_CHILD_EXIT", c.exitCode);
@@ -412,8 +474,8 @@ TEST(BenchmarksProduct, SecondStartEndsAtOnceAndTheFirstClosesCleanly) {
         std::wstring commandLine = L"\"" + besideTest(L"..\\..\\app\\velarion.scr") + L"\" /benchmarks";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                              &process) != FALSE;
+        return CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                              &startup, &process) != FALSE;
     };
     PROCESS_INFORMATION first{};
     ASSERT_TRUE(start(first));

@@ -131,7 +131,8 @@ TEST_F(Notice, NewCardWithResultsOfBothOffersTheComparison) {
         historyOf({makeRecord("0", "fixed", kOld, "t1"), makeRecord("1", "fixed", kMine, "t2")});
     const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
     EXPECT_EQ(notice.state, NoticeState::CompareAcrossCards);
-    EXPECT_EQ(notice.text, L"New graphics card detected: New Card (previously Old Card). Your earlier results are kept.");
+    EXPECT_EQ(notice.text,
+              L"New graphics card detected: New Card (previously Old Card). Your earlier results are kept.");
     EXPECT_STREQ(noticeButtonText(notice.state), L"Compare with previous GPU");
 }
 
@@ -140,8 +141,9 @@ TEST_F(Notice, NewCardWithoutItsOwnResultsSuggestsARun) {
     const BenchmarkHistory history = historyOf({makeRecord("0", "fixed", kOld, "t1", "Old Card")});
     const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
     EXPECT_EQ(notice.state, NoticeState::RunSuggested);
-    EXPECT_EQ(notice.text, L"New graphics card detected: New Card (previously Old Card). Run the fixed benchmark to "
-                           L"compare the two cards.");
+    EXPECT_EQ(notice.text,
+              L"New graphics card detected: New Card (previously Old Card). Run the fixed benchmark to "
+              L"compare the two cards.");
     EXPECT_STREQ(noticeButtonText(notice.state), L"Run fixed benchmark");
 }
 
@@ -150,11 +152,13 @@ TEST_F(Notice, OtherCardsOnlyInTheHistory) {
         {makeRecord("0", "fixed", "aaaa", "t1", "First"), makeRecord("1", "fixed", kOld, "t2", "Old Card")});
     const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
     EXPECT_EQ(notice.state, NoticeState::RunSuggested);
-    EXPECT_EQ(notice.text, L"No results yet for New Card. Run the fixed benchmark to compare it with Old Card.");
+    EXPECT_EQ(notice.text,
+              L"No results yet for New Card. Run the fixed benchmark to compare it with Old Card.");
 }
 
 TEST_F(Notice, NothingToSay) {
-    const BenchmarkHistory mine = historyOf({makeRecord("0", "fixed", kMine, "t1"), makeRecord("1", "fixed", kOld, "t2")});
+    const BenchmarkHistory mine =
+        historyOf({makeRecord("0", "fixed", kMine, "t1"), makeRecord("1", "fixed", kOld, "t2")});
     EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store).state, NoticeState::None); // store knows no card
     EXPECT_EQ(newGpuNotice("", L"", historyOf({makeRecord("0", "fixed", kOld, "t")}), store).state,
               NoticeState::None);

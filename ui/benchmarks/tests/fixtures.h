@@ -17,7 +17,8 @@ inline BenchmarkRecord makeRecord(const std::string& id, const std::string& kind
     return record;
 }
 
-inline ScenarioResult makeScenario(const std::string& name, double avgFps, std::vector<float> frameTimes = {}) {
+inline ScenarioResult makeScenario(const std::string& name, double avgFps,
+                                   std::vector<float> frameTimes = {}) {
     ScenarioResult scenario;
     scenario.name = name;
     scenario.stats.avgFps = avgFps;

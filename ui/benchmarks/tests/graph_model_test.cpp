@@ -9,8 +9,8 @@ namespace vl {
 namespace {
 
 TEST(TickStep, RoundsAQuarterUpToNiceSteps) {
-    const std::pair<double, double> cases[] = {{10, 2.5}, {3, 1},    {0, 1},   {100, 25}, {-5, 1},
-                                               {NAN, 1},  {4, 1},    {50, 20}, {0.4, 0.1}, {1e9, 2.5e8}};
+    const std::pair<double, double> cases[] = {{10, 2.5}, {3, 1}, {0, 1},   {100, 25},  {-5, 1},
+                                               {NAN, 1},  {4, 1}, {50, 20}, {0.4, 0.1}, {1e9, 2.5e8}};
     for (const auto& [range, step] : cases) {
         EXPECT_DOUBLE_EQ(niceTickStep(range), step) << range;
     }
@@ -80,7 +80,8 @@ TEST(BarChart, ParticleModeSortsTargetsAcrossBothRecords) {
     current.scenarios = {test::makeScenario("quiet", 60)};
     current.quality = {};
     BenchmarkRecord quality = test::makeRecord("q", "quality", "b", "t");
-    quality.quality = {test::makeQuality(240, 100000), test::makeQuality(60, 900000), test::makeQuality(60, 1)};
+    quality.quality = {test::makeQuality(240, 100000), test::makeQuality(60, 900000),
+                       test::makeQuality(60, 1)};
 
     const BarChartData data = barChartData(&previous, &quality);
     ASSERT_TRUE(data.particleMode);
@@ -125,10 +126,12 @@ TEST(BarChart, ScenarioModeUsesFirstScenarioOfEachName) {
 
 TEST(Captions, NameTheCardDateAndEstimate) {
     BenchmarkRecord record = test::makeRecord("a", "fixed", "10de:1:0:0", "2026-03-04T05:06:07Z");
-    EXPECT_EQ(graphRecordCaption(L"Previous", record, nullptr), L"Previous: 10de:1:0:0  \u00b7  2026-03-04 05:06");
+    EXPECT_EQ(graphRecordCaption(L"Previous", record, nullptr),
+              L"Previous: 10de:1:0:0  \u00b7  2026-03-04 05:06");
     record.hardware.gpuName = "Card";
     record.estimated = true;
-    EXPECT_EQ(graphRecordCaption(L"Current", record, nullptr), L"Current: Card  \u00b7  2026-03-04 05:06  (estimated)");
+    EXPECT_EQ(graphRecordCaption(L"Current", record, nullptr),
+              L"Current: Card  \u00b7  2026-03-04 05:06  (estimated)");
     EXPECT_EQ(emptyGraphText(true), L"No benchmark results yet. Run a benchmark to start the history.");
     EXPECT_EQ(emptyGraphText(false), L"Choose results to compare.");
 }

@@ -67,9 +67,17 @@ TEST(Numbers, ThousandsRoundHalfToEvenAndGroup) {
         double value;
         const wchar_t* text;
     } cases[] = {
-        {0.0, L"0"},          {999.0, L"999"},          {1000.0, L"1,000"},      {1234567.0, L"1,234,567"},
-        {-1234.0, L"-1,234"}, {2.5, L"2"},              {3.5, L"4"},             {-0.4, L"0"},
-        {1e20, L"100,000,000,000,000,000,000"},         {NAN, L"\u2014"},        {INFINITY, L"\u2014"},
+        {0.0, L"0"},
+        {999.0, L"999"},
+        {1000.0, L"1,000"},
+        {1234567.0, L"1,234,567"},
+        {-1234.0, L"-1,234"},
+        {2.5, L"2"},
+        {3.5, L"4"},
+        {-0.4, L"0"},
+        {1e20, L"100,000,000,000,000,000,000"},
+        {NAN, L"\u2014"},
+        {INFINITY, L"\u2014"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(formatThousands(c.value), c.text) << c.value;
@@ -78,8 +86,8 @@ TEST(Numbers, ThousandsRoundHalfToEvenAndGroup) {
     EXPECT_EQ(formatMetricNumber(12345.0, 0), L"12,345");
 }
 
-ComparisonRow row(const std::string& unit, int decimals, bool hasBase, double base, bool hasCurrent, double current,
-                  bool hasChange, double change) {
+ComparisonRow row(const std::string& unit, int decimals, bool hasBase, double base, bool hasCurrent,
+                  double current, bool hasChange, double change) {
     ComparisonRow r;
     r.unit = unit;
     r.decimals = decimals;
@@ -104,8 +112,10 @@ TEST(ComparisonCells, ValuesCarryTheirUnits) {
         {row("ms", 2, true, 1, true, 16.667, false, 0), ComparisonSide::Current, false, L"16.67 ms"},
         {row("MB", 0, true, 2048, true, 1, false, 0), ComparisonSide::Previous, false, L"2,048 MB"},
         {row("x", 2, true, 0.5, true, 1, false, 0), ComparisonSide::Previous, false, L"0.50\u00d7"},
-        {row("particles/s", 0, true, 1e6, true, 1, false, 0), ComparisonSide::Previous, false, L"1,000,000 /s"},
-        {row("particles", 0, true, 1500, true, 1, false, 0), ComparisonSide::Previous, true, L"1,500 (estimated)"},
+        {row("particles/s", 0, true, 1e6, true, 1, false, 0), ComparisonSide::Previous, false,
+         L"1,000,000 /s"},
+        {row("particles", 0, true, 1500, true, 1, false, 0), ComparisonSide::Previous, true,
+         L"1,500 (estimated)"},
         {row("fps", 1, false, 0, true, 60, false, 0), ComparisonSide::Previous, false, L"\u2014"},
     };
     for (const Case& c : cases) {
@@ -150,8 +160,8 @@ TEST(HistoryCells, ShowMeansDashesAndBudgets) {
     record.quality = {test::makeQuality(30, 5), test::makeQuality(60, 1234567), test::makeQuality(60, 9)};
     const auto cells = historyRowCells(record, nullptr);
     const std::array<std::wstring, kHistoryColumnCount> expected = {
-        L"2026-01-02 03:04", L"Fixed", L"Card & Co", L"31.0.15.1", L"2560 \u00d7 1440",
-        L"75.0",             L"37.5",  L"1,234,567", L"1.4.2"};
+        L"2026-01-02 03:04", L"Fixed", L"Card & Co", L"31.0.15.1", L"2560 \u00d7 1440", L"75.0", L"37.5",
+        L"1,234,567",        L"1.4.2"};
     EXPECT_EQ(cells, expected);
     EXPECT_EQ(recordComboLabel(record, nullptr),
               L"2026-01-02 03:04  \u00b7  Fixed  \u00b7  Card & Co  \u00b7  2560 \u00d7 1440");
@@ -159,20 +169,24 @@ TEST(HistoryCells, ShowMeansDashesAndBudgets) {
 
 TEST(HistorySummary, CountsResultsCardsAndSkippedFiles) {
     BenchmarkHistory history;
-    EXPECT_EQ(historySummaryText(history), L"No benchmark results yet. Results are kept permanently so you can "
-                                           L"compare graphics cards later.");
+    EXPECT_EQ(historySummaryText(history),
+              L"No benchmark results yet. Results are kept permanently so you can "
+              L"compare graphics cards later.");
     history.records = {test::makeRecord("a", "fixed", "k1", "t1"), test::makeRecord("b", "fixed", "k2", "t2"),
                        test::makeRecord("c", "fixed", "k1", "t3")};
     history.warnings = {"bad.json: not a record"};
-    EXPECT_EQ(historySummaryText(history), L"3 results from 2 graphics cards.  1 unreadable file was skipped.");
+    EXPECT_EQ(historySummaryText(history),
+              L"3 results from 2 graphics cards.  1 unreadable file was skipped.");
     history.records.resize(1);
     history.warnings.push_back("x");
-    EXPECT_EQ(historySummaryText(history), L"1 result from 1 graphics card.  2 unreadable files were skipped.");
+    EXPECT_EQ(historySummaryText(history),
+              L"1 result from 1 graphics card.  2 unreadable files were skipped.");
 }
 
 TEST(GpuNames, HistoryThenCalibrationThenFallback) {
     BenchmarkHistory history;
-    history.records = {test::makeRecord("a", "fixed", "k1", "t1"), test::makeRecord("b", "fixed", "k1", "t2", "Old"),
+    history.records = {test::makeRecord("a", "fixed", "k1", "t1"),
+                       test::makeRecord("b", "fixed", "k1", "t2", "Old"),
                        test::makeRecord("c", "fixed", "k1", "t3", "Newer")};
     CalibrationEntry entry;
     entry.gpuKey = "k2";

@@ -11,8 +11,8 @@ TEST(ChildRuns, ButtonsStartFixedArguments) {
         const wchar_t* arguments;
         const char* kind;
     } cases[] = {
-        {100, L"/benchmark:fixed", "fixed"},       {101, L"/benchmark:fixed /quick", "fixed"},
-        {102, L"/benchmark:quality", "quality"},   {103, L"/benchmark:calibrate", "calibration"},
+        {100, L"/benchmark:fixed", "fixed"},     {101, L"/benchmark:fixed /quick", "fixed"},
+        {102, L"/benchmark:quality", "quality"}, {103, L"/benchmark:calibrate", "calibration"},
         {206, L"/benchmark:fixed", "fixed"},
     };
     for (const Case& c : cases) {
@@ -43,8 +43,12 @@ TEST(ChildRuns, CommandLinesKeepEachPartOneArgument) {
 
 TEST(CaptureFolder, CardPartKeepsLettersDigitsDotsAndUnderscores) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"Card X 5 / Pro", L"Card-X-5-Pro"}, {L"  ** //", L"gpu"},     {L"", L"gpu"},
-        {L"--Lead", L"Lead"},                 {L"v1.2_b  ", L"v1.2_b"}, {L"a\"b\\c", L"a-b-c"},
+        {L"Card X 5 / Pro", L"Card-X-5-Pro"},
+        {L"  ** //", L"gpu"},
+        {L"", L"gpu"},
+        {L"--Lead", L"Lead"},
+        {L"v1.2_b  ", L"v1.2_b"},
+        {L"a\"b\\c", L"a-b-c"},
     };
     for (const auto& [name, part] : cases) {
         EXPECT_EQ(captureCardPart(name), part) << name;
@@ -61,11 +65,13 @@ bool free(const std::wstring&) {
 TEST(CaptureFolder, SecondCaptureOfADayGetsTheTime) {
     const LocalDateTime now{2026, 3, 4, 5, 6, 7};
     EXPECT_EQ(captureFolderPath(L"P", L'\\', L"Card X", now, free), L"P\\comparison-Card-X-2026-03-04");
-    EXPECT_EQ(captureFolderPath(L"P", L'\\', L"Card X", now, taken), L"P\\comparison-Card-X-2026-03-04-050607");
+    EXPECT_EQ(captureFolderPath(L"P", L'\\', L"Card X", now, taken),
+              L"P\\comparison-Card-X-2026-03-04-050607");
 }
 
 TEST(RunOutcome, StatusTellsWhatHappened) {
-    EXPECT_EQ(benchmarkFinishedText(2, 3, 0), L"Benchmark finished. The result has been added to the history.");
+    EXPECT_EQ(benchmarkFinishedText(2, 3, 0),
+              L"Benchmark finished. The result has been added to the history.");
     EXPECT_EQ(benchmarkFinishedText(2, 2, 0), L"The benchmark finished but did not record a result.");
     EXPECT_EQ(benchmarkFinishedText(2, 2, 3), L"The benchmark ended without a result (exit code 3).");
     EXPECT_EQ(benchmarkFinishedText(0, 0, 3221225477u),

@@ -30,14 +30,15 @@ TEST(Summary, GraphicsLineAndKey) {
               L"Card  \u00b7  24 GB video memory  \u00b7  driver 31.0.15.5222  \u00b7  NVIDIA");
     facts.adapter->isSoftware = true;
     facts.adapter->dedicatedVideoMemory = 512ull << 20;
-    EXPECT_EQ(buildSystemSummary(facts).gpuLine, L"Card  \u00b7  512 MB video memory  \u00b7  driver 31.0.15.5222  "
-                                                 L"\u00b7  NVIDIA  \u00b7  software renderer");
+    EXPECT_EQ(buildSystemSummary(facts).gpuLine,
+              L"Card  \u00b7  512 MB video memory  \u00b7  driver 31.0.15.5222  "
+              L"\u00b7  NVIDIA  \u00b7  software renderer");
 }
 
 TEST(Summary, VendorNamesAndMemory) {
     const std::pair<uint32_t, const wchar_t*> vendors[] = {
-        {0x1002, L"AMD"}, {0x1022, L"AMD"},       {0x10DE, L"NVIDIA"},   {0x13B5, L"ARM"},
-        {0x1414, L"Microsoft"}, {0x5143, L"Qualcomm"}, {0x8086, L"Intel"}, {0x1234, L"vendor 0x1234"}};
+        {0x1002, L"AMD"},       {0x1022, L"AMD"},      {0x10DE, L"NVIDIA"}, {0x13B5, L"ARM"},
+        {0x1414, L"Microsoft"}, {0x5143, L"Qualcomm"}, {0x8086, L"Intel"},  {0x1234, L"vendor 0x1234"}};
     for (const auto& [id, name] : vendors) {
         EXPECT_EQ(gpuVendorName(id), name);
     }
@@ -62,7 +63,8 @@ TEST(Summary, DisplayLineNamesTheLastPrimary) {
     SystemFacts facts;
     facts.displays = {{1920, 1080, 60, false, false}};
     EXPECT_EQ(buildSystemSummary(facts).displayLine, L"1920 \u00d7 1080  \u00b7  60 Hz  \u00b7  HDR off");
-    facts.displays = {{1920, 1080, 60, false, false}, {3840, 2160, 144, true, true}, {1280, 720, 50, false, true}};
+    facts.displays = {
+        {1920, 1080, 60, false, false}, {3840, 2160, 144, true, true}, {1280, 720, 50, false, true}};
     EXPECT_EQ(buildSystemSummary(facts).displayLine,
               L"1280 \u00d7 720  \u00b7  50 Hz  \u00b7  HDR off  \u00b7  primary of 3 displays");
     facts.displays.resize(2);

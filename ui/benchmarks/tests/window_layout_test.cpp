@@ -42,7 +42,8 @@ TEST(Layout, WideWindowAtNinetySixDpi) {
     EXPECT_EQ(rows(l), 1);
     EXPECT_EQ(l.buttons[0].width, 138);
     EXPECT_EQ(l.buttons[3].width, 98);
-    EXPECT_EQ(l.buttons[5].x, l.buttons[4].x + l.buttons[4].width + 8 + 16); // the gap before the export buttons
+    EXPECT_EQ(l.buttons[5].x,
+              l.buttons[4].x + l.buttons[4].width + 8 + 16); // the gap before the export buttons
     EXPECT_EQ(l.status.top, l.buttons[0].y + 38);
     const int t = l.status.bottom + 10;
     const int leftWidth = (1400 - 32 - 20) * 58 / 100;
@@ -112,7 +113,8 @@ TEST(Columns, FlexibleColumnTakesTheRestOrOthersShrink) {
     EXPECT_EQ(tiny[0], static_cast<int>(108 * 0.85));
     EXPECT_EQ(tiny[kHistoryFlexibleColumn], 117);
 
-    const std::vector<int> comparison = fitColumnWidths(comparisonColumnWidths(), kComparisonFlexibleColumn, 800, 96);
+    const std::vector<int> comparison =
+        fitColumnWidths(comparisonColumnWidths(), kComparisonFlexibleColumn, 800, 96);
     EXPECT_EQ(comparison, (std::vector<int>{800 - 352, 138, 138, 76}));
 }
 
