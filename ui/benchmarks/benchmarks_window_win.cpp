@@ -259,6 +259,9 @@ void BenchmarksWindow::layout() {
     }
     RECT client{};
     GetClientRect(hwnd, &client);
+    if (client.right <= client.left || client.bottom <= client.top) {
+        return; // minimised: laid out again when restored
+    }
     LayoutInput in;
     in.clientWidth = client.right - client.left;
     in.clientHeight = client.bottom - client.top;

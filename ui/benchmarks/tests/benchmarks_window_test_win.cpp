@@ -459,6 +459,22 @@ TEST_F(BenchmarksWindowTest, HigherDpiRelaysTheWindow) {
     redrawAll();
 }
 
+TEST_F(BenchmarksWindowTest, MinimisingKeepsTheLayout) {
+    storeTwoCards();
+    create();
+    const RECT status = state.statusRect;
+    RECT list{};
+    GetWindowRect(control(kSlotHistory), &list);
+    ShowWindow(state.hwnd, SW_MINIMIZE);
+    redrawAll();
+    EXPECT_TRUE(EqualRect(&status, &state.statusRect));
+    ShowWindow(state.hwnd, SW_RESTORE);
+    RECT restored{};
+    GetWindowRect(control(kSlotHistory), &restored);
+    EXPECT_EQ(restored.right - restored.left, list.right - list.left);
+    EXPECT_GT(restored.bottom - restored.top, 0);
+}
+
 TEST_F(BenchmarksWindowTest, SystemSummaryIsFilled) {
     state.loadSystemSummary();
     EXPECT_FALSE(state.gpuLine.empty());
