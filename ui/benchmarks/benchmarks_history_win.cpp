@@ -262,7 +262,7 @@ void BenchmarksWindow::onComboChanged(int id) {
     showComparison(comboRecord(*this, kSlotPreviousCombo), comboRecord(*this, kSlotCurrentCombo));
 }
 
-LRESULT BenchmarksWindow::onNotify(const NMHDR& header) {
+LRESULT BenchmarksWindow::onNotify(NMHDR& header) {
     if (header.idFrom == kIdHistoryList && header.code == LVN_ITEMACTIVATE) {
         const auto& activate = reinterpret_cast<const NMITEMACTIVATE&>(header);
         const int32_t index = static_cast<int32_t>(rowParameter(control(kSlotHistory), activate.iItem));
@@ -280,8 +280,7 @@ LRESULT BenchmarksWindow::onNotify(const NMHDR& header) {
         return 0;
     }
     if (header.idFrom == kIdComparisonList && header.code == NM_CUSTOMDRAW) {
-        return comparisonCustomDraw(
-            *this, const_cast<NMLVCUSTOMDRAW&>(reinterpret_cast<const NMLVCUSTOMDRAW&>(header)));
+        return comparisonCustomDraw(*this, reinterpret_cast<NMLVCUSTOMDRAW&>(header));
     }
     return 0;
 }

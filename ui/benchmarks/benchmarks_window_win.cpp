@@ -361,7 +361,7 @@ LRESULT CALLBACK benchmarksWndProc(HWND window, UINT message, WPARAM wParam, LPA
         onDpiChanged(*state, wParam, *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_NOTIFY:
-        return state->onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        return state->onNotify(*reinterpret_cast<NMHDR*>(lParam));
     case WM_COMMAND:
         state->onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;

@@ -123,7 +123,7 @@ struct BenchmarksWindow {
     void dismissNotice();
     void onNoticeButton();
     void onComboChanged(int id);
-    LRESULT onNotify(const NMHDR& header);
+    LRESULT onNotify(NMHDR& header);
 
     // Runs, capture and export (benchmarks_runs_win.cpp).
     bool startBenchmarkProcess(const std::wstring& arguments, const std::string& kind, bool capture);
