@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "settings/registry.h"
+#include "ui/benchmarks/benchmarks_window_win.h"
 
 #include <cstdio>
 
@@ -40,7 +41,7 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::Watch: return reportUnavailable(L"The watch window");
     case LaunchMode::Capture: return reportUnavailable(L"Capture");
     case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
-    case LaunchMode::Benchmarks: return reportUnavailable(L"The benchmarks window");
+    case LaunchMode::Benchmarks: return runBenchmarksWindow();
     case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
     case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
     case LaunchMode::ChangePassword: return 0;
