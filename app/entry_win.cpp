@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "settings/registry.h"
+#include "ui/diagnostics/write_diagnostics.h"
 
 #include <cstdio>
 
@@ -42,7 +43,7 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
     case LaunchMode::Benchmarks: return reportUnavailable(L"The benchmarks window");
     case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
-    case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
+    case LaunchMode::Diagnostics: attachParentConsole(); return writeDiagnostics(options);
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);
     }
