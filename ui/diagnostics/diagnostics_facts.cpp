@@ -103,7 +103,7 @@ DiagnosticsFacts gatherDiagnosticsFacts() {
     f.cpuBrand = cpuInfo().brand;
     f.cpuFeatures = cpuFeatureReport();
     f.topology = cpuTopology();
-    f.sparkKernel = sparkKernelInUse();
+    f.sparkKernel = sparkKernel();
     const Settings settings = settingsForDiagnostics();
     f.workerThreads = workerPool(settings).workerCount;
     for (const AdapterInfo& adapter : enumerateAdapters(true)) {

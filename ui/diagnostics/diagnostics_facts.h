@@ -28,7 +28,4 @@ DiagnosticsAdapter describeAdapter(const AdapterInfo& adapter);
 // The stored settings: the registry's on Windows, the defaults elsewhere.
 Settings settingsForDiagnostics();
 
-// The spark kernel value the CPU simulation uses in this process.
-int32_t sparkKernelInUse();
-
 } // namespace vl

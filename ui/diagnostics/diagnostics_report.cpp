@@ -48,7 +48,7 @@ void appendProcessor(std::wstring& out, const DiagnosticsFacts& f) {
     out += topologyLine(f.topology);
     out += L"\r\n";
     out += L"Spark kernel in use: ";
-    out += sparkKernelLabel(f.sparkKernel);
+    out += toWide(sparkKernelName(f.sparkKernel));
     out += L" (fastest measured on this CPU)\r\n";
     out += L"Worker threads: " + decimal(f.workerThreads) + L" (+ the render thread)\r\n";
     out += L"Memory: " + std::to_wstring(f.topology.totalMemory >> 20) + L" MB total, " +
@@ -123,15 +123,6 @@ void appendCalibrations(std::wstring& out, const std::vector<CalibrationEntry>& 
 
 const wchar_t* pluralSuffix(int64_t count) {
     return count == 1 ? L"" : L"s";
-}
-
-const wchar_t* sparkKernelLabel(int32_t kernel) {
-    switch (kernel) {
-    case 0: return L"portable C++";
-    case 1: return L"AVX2 intrinsics";
-    case 2: return L"MASM AVX2";
-    default: return L"?";
-    }
 }
 
 std::wstring withCrLfLineEnds(const std::wstring& text) {

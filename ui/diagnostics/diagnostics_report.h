@@ -8,6 +8,7 @@
 #include "core/cpu_topology.h"
 #include "core/monitor_size.h"
 #include "render/displays.h"
+#include "show/spark_kernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,7 @@ struct DiagnosticsFacts {
     std::string cpuBrand;    // UTF-8
     std::string cpuFeatures; // UTF-8
     CpuTopology topology;
-    int32_t sparkKernel = 0;
+    SparkKernel sparkKernel = SparkKernel::Scalar;
     int32_t workerThreads = 0;
     std::vector<DiagnosticsAdapter> adapters;
     std::vector<DiagnosticsDisplay> displays;
@@ -63,9 +64,6 @@ std::wstring assembleDiagnosticsReport(const DiagnosticsFacts& facts);
 
 // "" for exactly one, "s" for any other count.
 const wchar_t* pluralSuffix(int64_t count);
-
-// The name of a spark kernel value; "?" for a value no kernel has.
-const wchar_t* sparkKernelLabel(int32_t kernel);
 
 // Every LF not already preceded by CR gets one.
 std::wstring withCrLfLineEnds(const std::wstring& text);

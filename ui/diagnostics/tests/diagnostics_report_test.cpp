@@ -31,7 +31,7 @@ DiagnosticsFacts fixtureFacts() {
     f.cpuBrand = "Test CPU \xC3\xA9 9000"; // a non-ASCII letter must survive the conversions
     f.cpuFeatures = "SSE2 AVX2; SIMD path: AVX2";
     f.topology = hybridTopology();
-    f.sparkKernel = 1;
+    f.sparkKernel = SparkKernel::Avx2;
     f.workerThreads = 13;
 
     DiagnosticsAdapter hardware;
@@ -173,14 +173,6 @@ TEST(DiagnosticsReport, PluralSuffixOnlyDropsForExactlyOne) {
     const std::pair<int64_t, const wchar_t*> cases[] = {{0, L"s"}, {1, L""}, {2, L"s"}, {-1, L"s"}, {11, L"s"}};
     for (const auto& [count, suffix] : cases) {
         EXPECT_STREQ(pluralSuffix(count), suffix) << count;
-    }
-}
-
-TEST(DiagnosticsReport, KernelLabels) {
-    const std::pair<int32_t, const wchar_t*> cases[] = {
-        {0, L"portable C++"}, {1, L"AVX2 intrinsics"}, {2, L"MASM AVX2"}, {3, L"?"}, {-1, L"?"}};
-    for (const auto& [kernel, label] : cases) {
-        EXPECT_STREQ(sparkKernelLabel(kernel), label) << kernel;
     }
 }
 
