@@ -57,9 +57,9 @@ ViewAngles displayViewAngles(int32_t width, int32_t height, const MonitorPhysica
     placement.primary = true;
     placement.mmPerPixel = size != nullptr ? size->widthMm / static_cast<float>(placement.width) : 0.0f;
     const LayoutAngles angles = settings.FovMode == 0 ? LayoutAngles::PhysicalSize : LayoutAngles::Manual;
-    const PanoramaLayout layout = buildPanoramaLayout({placement}, static_cast<float>(settings.Fov),
-                                                      LayoutArrangement::Panorama, angles,
-                                                      static_cast<float>(settings.ZoomOut) * 0.1f);
+    const PanoramaLayout layout =
+        buildPanoramaLayout({placement}, static_cast<float>(settings.Fov), LayoutArrangement::Panorama,
+                            angles, static_cast<float>(settings.ZoomOut) * 0.1f);
     ViewAngles out;
     out.trueSize = layout.physical;
     if (!layout.views.empty()) {

@@ -32,9 +32,10 @@ std::wstring coreText(const CpuTopology& t) {
 std::wstring topologyLine(const CpuTopology& t) {
     return decimal(t.logicalProcessors) + L" logical / " + coreText(t) + L", " + decimal(t.processorGroups) +
            L" group" + pluralSuffix(t.processorGroups) + L", " + decimal(t.numaNodes) + L" NUMA node" +
-           pluralSuffix(t.numaNodes) + L", L2 " + fixed(static_cast<double>(t.l2BytesPerCore) / kMebibyte, 2) +
-           L" MB/core, L3 " + fixed(static_cast<double>(t.l3TotalBytes) / kMebibyte, 1) + L" MB in " +
-           decimal(t.l3CacheCount) + L" cache" + pluralSuffix(t.l3CacheCount) + L", RAM " +
+           pluralSuffix(t.numaNodes) + L", L2 " +
+           fixed(static_cast<double>(t.l2BytesPerCore) / kMebibyte, 2) + L" MB/core, L3 " +
+           fixed(static_cast<double>(t.l3TotalBytes) / kMebibyte, 1) + L" MB in " + decimal(t.l3CacheCount) +
+           L" cache" + pluralSuffix(t.l3CacheCount) + L", RAM " +
            fixed(static_cast<double>(t.totalMemory) / kGibibyte, 1) + L" GB (" +
            fixed(static_cast<double>(t.availableMemory) / kGibibyte, 1) + L" GB free)";
 }
@@ -98,11 +99,12 @@ void appendDisplays(std::wstring& out, const std::vector<DiagnosticsDisplay>& di
                decimal(static_cast<int64_t>(i.desktopRect.bottom) - i.desktopRect.top) + L" @ " +
                decimal(i.refreshHz) + L" Hz, " + decimal(i.bitsPerColor) + L" bpc, HDR " +
                (i.hdr ? L"on" : L"off") + L", peak " + fixed(i.maxLuminance, 0) + L" nits, full-frame " +
-               fixed(i.maxFullFrameLuminance, 0) + L" nits, SDR white " + fixed(i.sdrWhiteNits, 0) + L" nits\r\n";
+               fixed(i.maxFullFrameLuminance, 0) + L" nits, SDR white " + fixed(i.sdrWhiteNits, 0) +
+               L" nits\r\n";
         out += physicalSizeText(d);
         out += L"; field of view " + fixed(d.angles.horizontalDegrees, 1) + L" x " +
-               fixed(d.angles.verticalDegrees, 1) + L" degrees (" + (d.angles.trueSize ? L"true size" : L"manual") +
-               L")\r\n";
+               fixed(d.angles.verticalDegrees, 1) + L" degrees (" +
+               (d.angles.trueSize ? L"true size" : L"manual") + L")\r\n";
     }
 }
 
@@ -114,8 +116,8 @@ void appendCalibrations(std::wstring& out, const std::vector<CalibrationEntry>& 
     }
     for (const CalibrationEntry& e : entries) {
         out += toWide(e.timestamp) + L"  " + toWide(e.gpuName) + L"  driver " + toWide(e.driver) + L"  " +
-               decimal(e.width) + L"x" + decimal(e.height) + L"  budget@60 " + decimal(e.particles60) + L", @" +
-               decimal(e.targetFps) + L" " + decimal(e.particlesTarget) + L"\r\n";
+               decimal(e.width) + L"x" + decimal(e.height) + L"  budget@60 " + decimal(e.particles60) +
+               L", @" + decimal(e.targetFps) + L" " + decimal(e.particlesTarget) + L"\r\n";
     }
 }
 
@@ -144,7 +146,8 @@ std::wstring assembleDiagnosticsReport(const DiagnosticsFacts& f) {
     appendAdapters(out, f.adapters);
     appendDisplays(out, f.displays);
     appendCalibrations(out, f.calibrations);
-    out += L"\r\nBenchmark records: " + std::to_wstring(f.benchmarkRecords) + L" in " + f.benchmarksFolder + L"\r\n";
+    out += L"\r\nBenchmark records: " + std::to_wstring(f.benchmarkRecords) + L" in " + f.benchmarksFolder +
+           L"\r\n";
     out += L"\r\n== Settings (HKCU\\" + f.settingsKeyPath + L") ==\r\n";
     out += toWide(f.settingsText);
     out += L"\r\nLog: " + f.logPath + L"\r\n";

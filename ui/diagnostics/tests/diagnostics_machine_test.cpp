@@ -1,8 +1,8 @@
 // The report of the machine the tests run on: the real gathering, the file
 // on disk and the mode's exit codes.
 
-#include "core/tests/test_folder.h"
 #include "core/folders.h"
+#include "core/tests/test_folder.h"
 #include "ui/diagnostics/diagnostics_facts.h"
 #include "ui/diagnostics/write_diagnostics.h"
 
@@ -46,13 +46,16 @@ TEST_F(DiagnosticsMachine, ModeWritesTheFileWithMarkAndSections) {
     options.path = folder.file(L"report.txt");
     ASSERT_EQ(writeDiagnostics(options), 0);
     const std::string bytes = test::readRaw(options.path);
-    ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF" "Velarion ", 0), 0u);
+    ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF"
+                          "Velarion ",
+                          0),
+              0u);
     size_t at = 0;
-    for (const char* heading : {"\r\nExecutable: ", "\r\n== CPU ==\r\n", "\r\nSpark kernel in use: ",
-                                "\r\nWorker threads: ", "\r\nMemory: ", "\r\n== Graphics adapters (Direct3D 12) ==\r\n",
-                                "\r\n== Displays ==\r\n", "\r\n== Calibration ==\r\nnone yet",
-                                "\r\nBenchmark records: 0 in ", "\r\n== Settings (HKCU\\Software\\Velarion) ==\r\n",
-                                "\r\nLog: "}) {
+    for (const char* heading :
+         {"\r\nExecutable: ", "\r\n== CPU ==\r\n", "\r\nSpark kernel in use: ", "\r\nWorker threads: ",
+          "\r\nMemory: ", "\r\n== Graphics adapters (Direct3D 12) ==\r\n", "\r\n== Displays ==\r\n",
+          "\r\n== Calibration ==\r\nnone yet", "\r\nBenchmark records: 0 in ",
+          "\r\n== Settings (HKCU\\Software\\Velarion) ==\r\n", "\r\nLog: "}) {
         const size_t found = bytes.find(heading, at);
         ASSERT_NE(found, std::string::npos) << heading;
         at = found;

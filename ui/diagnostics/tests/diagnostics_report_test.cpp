@@ -155,9 +155,12 @@ TEST(DiagnosticsReport, TopologyLineFollowsCountsAndHybridFlag) {
     };
     const Case cases[] = {
         {true, 1, 1, 1,
-         L"20 logical / 14 cores (6 P + 8 E, hybrid), 1 group, 1 NUMA node, L2 1.25 MB/core, L3 24.0 MB in 1 cache, "},
-        {false, 2, 2, 2, L"20 logical / 14 cores, 2 groups, 2 NUMA nodes, L2 1.25 MB/core, L3 24.0 MB in 2 caches, "},
-        {false, 1, 4, 0, L"20 logical / 14 cores, 1 group, 4 NUMA nodes, L2 1.25 MB/core, L3 24.0 MB in 0 caches, "},
+         L"20 logical / 14 cores (6 P + 8 E, hybrid), 1 group, 1 NUMA node, L2 1.25 MB/core, L3 24.0 MB in 1 "
+         L"cache, "},
+        {false, 2, 2, 2,
+         L"20 logical / 14 cores, 2 groups, 2 NUMA nodes, L2 1.25 MB/core, L3 24.0 MB in 2 caches, "},
+        {false, 1, 4, 0,
+         L"20 logical / 14 cores, 1 group, 4 NUMA nodes, L2 1.25 MB/core, L3 24.0 MB in 0 caches, "},
     };
     for (const Case& c : cases) {
         DiagnosticsFacts f = fixtureFacts();
@@ -165,12 +168,14 @@ TEST(DiagnosticsReport, TopologyLineFollowsCountsAndHybridFlag) {
         f.topology.processorGroups = c.groups;
         f.topology.numaNodes = c.nodes;
         f.topology.l3CacheCount = c.caches;
-        EXPECT_NE(assembleDiagnosticsReport(f).find(std::wstring(L"\r\n") + c.line), std::wstring::npos) << c.groups;
+        EXPECT_NE(assembleDiagnosticsReport(f).find(std::wstring(L"\r\n") + c.line), std::wstring::npos)
+            << c.groups;
     }
 }
 
 TEST(DiagnosticsReport, PluralSuffixOnlyDropsForExactlyOne) {
-    const std::pair<int64_t, const wchar_t*> cases[] = {{0, L"s"}, {1, L""}, {2, L"s"}, {-1, L"s"}, {11, L"s"}};
+    const std::pair<int64_t, const wchar_t*> cases[] = {
+        {0, L"s"}, {1, L""}, {2, L"s"}, {-1, L"s"}, {11, L"s"}};
     for (const auto& [count, suffix] : cases) {
         EXPECT_STREQ(pluralSuffix(count), suffix) << count;
     }
@@ -178,8 +183,9 @@ TEST(DiagnosticsReport, PluralSuffixOnlyDropsForExactlyOne) {
 
 TEST(DiagnosticsReport, LineEndsBecomeCrLfWithoutDoubling) {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"a\nb\n", L"a\r\nb\r\n"},   {L"a\r\nb\r\n", L"a\r\nb\r\n"}, {L"\n\n", L"\r\n\r\n"},
-        {L"\r\n\n", L"\r\n\r\n"},     {L"a\rb", L"a\rb"},             {L"", L""},
+        {L"a\nb\n", L"a\r\nb\r\n"}, {L"a\r\nb\r\n", L"a\r\nb\r\n"},
+        {L"\n\n", L"\r\n\r\n"},     {L"\r\n\n", L"\r\n\r\n"},
+        {L"a\rb", L"a\rb"},         {L"", L""},
         {L"no end", L"no end"},
     };
     for (const auto& [in, out] : cases) {
