@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "settings/registry.h"
 #include "ui/benchmarks/benchmarks_window_win.h"
+#include "ui/diagnostics/write_diagnostics.h"
 
 #include <cstdio>
 
@@ -43,7 +44,7 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
     case LaunchMode::Benchmarks: return runBenchmarksWindow();
     case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
-    case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
+    case LaunchMode::Diagnostics: attachParentConsole(); return writeDiagnostics(options);
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);
     }
