@@ -129,6 +129,12 @@ bool writesHalfFloatImages(ShaderId id) {
 
 } // namespace
 
+ShaderId pipelineProgram(int pipeline, bool waveOps) {
+    const std::vector<PipelineSpec> specs = pipelineSpecs();
+    const PipelineSpec& spec = specs.at(static_cast<size_t>(pipeline));
+    return waveOps ? spec.waveVariant : spec.program;
+}
+
 bool Renderer::createPipelines(std::wstring* error) {
     auto fail = [&](const wchar_t* text) {
         if (error != nullptr) {
@@ -157,7 +163,7 @@ bool Renderer::createPipelines(std::wstring* error) {
         for (const BindingSpec& binding : spec.bindings) {
             bindings.push_back(toBinding(binding, staticSamplers));
         }
-        const ShaderId first = waveOpsUsed ? spec.waveVariant : spec.program;
+        const ShaderId first = pipelineProgram(i, waveOpsUsed);
         const ShaderCode code = shaderCode(first);
         VkResult result;
         if (spec.graphics) {

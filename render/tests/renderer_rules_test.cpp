@@ -163,9 +163,26 @@ TEST(ShaderSet, StorageImageFormatPatch) {
 } // namespace vl
 
 #include "render/particle_buffers.h"
+#include "render/pipelines.h"
 
 namespace vl {
 namespace {
+
+// Wave variants come all together or not at all.
+TEST(Pipelines, WaveVariantsAreChosenTogether) {
+    for (const bool wave : {true, false}) {
+        for (int i = 0; i < kPipelineCount; ++i) {
+            const ShaderId id = pipelineProgram(i, wave);
+            const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
+                                id == ShaderId::CSSpawnRequestsWave;
+            const bool hasVariant =
+                i == kPipelineSparkSimulate || i == kPipelineSparkEmit || i == kPipelineSparkSpawnRequests;
+            EXPECT_EQ(isWave, wave && hasVariant) << i;
+        }
+    }
+    EXPECT_EQ(pipelineProgram(kPipelineSky, false), ShaderId::VSSky);
+    EXPECT_EQ(pipelineProgram(kPipelineCompositeHdr, true), ShaderId::VSFullscreen);
+}
 
 // The processor particles that a frame draws: capped by the capacities and by
 // the ring beyond its last 8 MiB. The 48 MiB ring itself holds 873813 sparks
