@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 
 #include "core/log.h"
+#include "core/text.h"
 #include "gpu/graphics_program.h"
 #include "gpu/result_text.h"
 #include "render/shader_set.h"
@@ -178,7 +179,7 @@ bool Renderer::createPipelines(std::wstring* error) {
             result = createComputeProgram(device, code.spirv, std::move(bindings), pipelines[i], code.entryPoint);
         }
         if (result != VK_SUCCESS) {
-            logMessage(L"renderer: pipeline %d (%hs) failed: %ls", i, code.entryPoint,
+            logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i, toWide(code.entryPoint).c_str(),
                        vulkanResultText(result).c_str());
             allCreated = false;
         }
