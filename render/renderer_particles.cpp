@@ -180,6 +180,13 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
         }
     }
     transition(b[kBurstTable], GpuState::NonPixelShaderResource);
+    if (!simConstantsAddress.valid()) {
+        // Without its constants every pass would read zeros: capacities of 0
+        // would empty the free lists for good. The frame skips the simulation.
+        flushBarriers();
+        writeTimestamp(1);
+        return;
+    }
 
     const int sparkIn = a == 0 ? kSparkAliveA : kSparkAliveB;
     const int sparkOut = a == 0 ? kSparkAliveB : kSparkAliveA;

@@ -541,6 +541,23 @@ TEST_P(GpuSimulationTest, SmokeMatchesTheProcessor) {
     EXPECT_EQ(frame.arguments[17], 0u); // the smoke draw's instance count
 }
 
+// A full ring refuses the constants: the frame runs no pass, so the reset
+// waits for the next frame instead of emptying the free lists with zeros.
+TEST_P(GpuSimulationTest, FullRingSkipsTheFramesPasses) {
+    Renderer& r = *renderer;
+    ASSERT_TRUE(r.beginFrame());
+    ASSERT_TRUE(r.allocUpload(r.ringSize - r.ringOffset, 16).valid());
+    SimConstants constants = constantsFor(0);
+    r.simulate(EmissionLists{}, constants);
+    EXPECT_FALSE(r.simConstantsAddress.valid());
+    EXPECT_TRUE(r.needsParticleInit);
+    EXPECT_EQ(r.aliveIndex, 0u);
+    ASSERT_TRUE(r.endFrame());
+    const Frame frame = emptyStep();
+    EXPECT_EQ(frame.counters[kCounterFreeSparks], kSparks);
+    EXPECT_EQ(frame.counters[kCounterFreeSmoke], kSmoke);
+}
+
 // After a reset request every slot is free again.
 TEST_P(GpuSimulationTest, ReinitializationEmptiesEverything) {
     EmissionLists work;
