@@ -223,6 +223,8 @@ class GpuSimulationTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(GpuSimulationTest, FirstFrameEmptiesTheSystem) {
+    // This machine's driver offers wave operations, so both variants run here.
+    EXPECT_EQ(renderer->waveOpsUsed, GetParam());
     const Frame frame = emptyStep();
     EXPECT_EQ(frame.counters[kCounterFreeSparks], kSparks);
     EXPECT_EQ(frame.counters[kCounterFreeSmoke], kSmoke);
