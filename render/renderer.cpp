@@ -53,6 +53,10 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        for (int i = kParticleBufferCount - 1; i >= 0; --i) {
+            destroyBuffer(particleBuffers[i]);
+        }
+        releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
         }
@@ -81,6 +85,15 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
     if (!createDevice(reason)) {
         if (error != nullptr) {
             *error = reason;
+        }
+        return false;
+    }
+    if (!createPipelines(error)) {
+        return false;
+    }
+    if (!createParticleBuffers()) {
+        if (error != nullptr) {
+            *error = L"Could not allocate the particle buffers (out of video memory?)";
         }
         return false;
     }

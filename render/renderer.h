@@ -22,6 +22,11 @@
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/particle_buffers.h"
+#include "render/pipelines.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 
 #include <cstdint>
 #include <functional>
@@ -146,6 +151,24 @@ class Renderer {
     // Only between frames.
     bool runImmediate(const std::function<void(VkCommandBuffer)>& work);
 
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
+
+    // The particle buffers, their views and the identity list; false when a
+    // buffer could not be had.
+    bool createParticleBuffers();
+    // Records one frame of the GPU particle simulation: the show's burst
+    // uploads and spawn requests of `work`, with its two totals as the
+    // emission thread counts. Completes the renderer's fields of `constants`.
+    void simulate(const EmissionLists& work, SimConstants& constants);
+    // Copies processor-simulated particles for drawing (after simulate).
+    void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
+                            uint64_t smokeCount);
+    // An indirect dispatch of the currently bound compute tables.
+    void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
+
     // --- fields ---
     RendererDesc desc;
     AdapterReport report;
@@ -183,6 +206,17 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
+
+    GpuBuffer particleBuffers[kParticleBufferCount];
+    uint32_t cpuSparkCount = 0;
+    uint32_t cpuSmokeCount = 0;
+    uint32_t aliveIndex = 0; // the ping-pong index: which list the simulation reads
+    UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -203,6 +237,7 @@ class Renderer {
     bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
     void readSlotReadbacks(int slot);
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl
