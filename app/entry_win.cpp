@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "settings/registry.h"
+#include "ui/settings/settings_dialog_win.h"
 
 #include <cstdio>
 
@@ -34,7 +35,7 @@ int reportUnavailable(const wchar_t* what) {
 
 int dispatchMode(const LaunchOptions& options) {
     switch (options.mode) {
-    case LaunchMode::Config: return reportUnavailable(L"The settings dialog");
+    case LaunchMode::Config: return runSettingsDialog(options);
     case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
     case LaunchMode::Preview: return reportUnavailable(L"The preview");
     case LaunchMode::Watch: return reportUnavailable(L"The watch window");
