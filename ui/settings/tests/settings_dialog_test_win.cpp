@@ -74,10 +74,14 @@ class BoxAnswerer {
     }
 
     void run() {
+        HWND answered = nullptr;
+        HWND seen = nullptr;
         while (!stop_) {
             found_ = nullptr;
             EnumThreadWindows(threadId_, findBox, reinterpret_cast<LPARAM>(this));
-            if (found_ != nullptr) {
+            // A box is answered once, and only after it has been seen on two
+            // polls, so that its text is in place.
+            if (found_ != nullptr && found_ != answered && found_ == seen) {
                 std::wstring text;
                 EnumChildWindows(found_, collectLongestText, reinterpret_cast<LPARAM>(&text));
                 int answer = IDOK;
@@ -89,9 +93,11 @@ class BoxAnswerer {
                         answers_.pop_front();
                     }
                 }
-                SendMessageW(found_, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+                answered = found_;
+                PostMessageW(found_, WM_COMMAND, static_cast<WPARAM>(answer), 0);
             }
-            Sleep(20);
+            seen = found_;
+            Sleep(30);
         }
     }
 
