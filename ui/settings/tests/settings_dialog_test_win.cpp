@@ -288,6 +288,26 @@ TEST_F(SettingsDialogTest, StartPageAndShortcutsSwitchPages) {
     EXPECT_EQ(text(GetDlgItem(state_.pages[3], VL_IDC_SELECTED_TYPE_NAME)), L"Palm");
     showSettingsPage(state_, 12);
     EXPECT_EQ(state_.currentPage, 0);
+
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    const auto keyDown = [&](WPARAM key) {
+        const MSG message{state_.pages[0], WM_KEYDOWN, key, 0, 0, {}};
+        return handlePageShortcut(state_, message);
+    };
+    EXPECT_TRUE(keyDown(VK_PRIOR));
+    EXPECT_EQ(state_.currentPage, 9);
+    EXPECT_TRUE(keyDown(VK_TAB));
+    EXPECT_EQ(state_.currentPage, 0);
+    EXPECT_TRUE(keyDown(VK_NEXT));
+    EXPECT_EQ(state_.currentPage, 1);
+    EXPECT_FALSE(keyDown('A'));
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_FALSE(keyDown(VK_TAB));
+    EXPECT_EQ(state_.currentPage, 1);
 }
 
 TEST_F(SettingsDialogTest, EnableRulesFollowTheEditedValues) {

@@ -101,6 +101,35 @@ TEST(SettingsMode, ScreenshotRunWritesEveryPageAndEnds) {
     RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Velarion\\Tests");
 }
 
+TEST(SettingsMode, ASecondStartBringsTheFirstDialogBack) {
+    const std::wstring key = L"Software\\Velarion\\Tests\\single-" + std::to_wstring(GetCurrentProcessId());
+    std::wstring commandLine = L"\"" + productPath() + L"\" /c /settingskey:" + key;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION first{};
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &first));
+    HWND dialog = nullptr;
+    for (int i = 0; i < 600 && dialog == nullptr; ++i) {
+        Sleep(50);
+        dialog = FindWindowW(L"#32770", L"Velarion Settings");
+    }
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_MINIMIZE);
+    std::wstring title = L"(not looked for)";
+    EXPECT_EQ(runProduct(L"/c", title), 0u);
+    EXPECT_FALSE(IsIconic(dialog));
+    PostMessageW(dialog, WM_CLOSE, 0, 0);
+    EXPECT_EQ(WaitForSingleObject(first.hProcess, 30000), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 99;
+    GetExitCodeProcess(first.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(first.hThread);
+    CloseHandle(first.hProcess);
+    RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Velarion\\Tests");
+}
+
 TEST(SettingsMode, ASettingsKeyOutsideTheProductKeyIsRefused) {
     std::wstring title;
     EXPECT_EQ(runProduct(L"/c /settingskey:Software\\Test", title), 1u);
