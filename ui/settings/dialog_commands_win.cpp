@@ -70,7 +70,8 @@ bool applySettings(SettingsDialogState& state) {
 }
 
 void restoreDefaultSettings(SettingsDialogState& state) {
-    if (showDialogMessage(state, restoreDefaultsQuestion(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+    if (showDialogMessage(state, restoreDefaultsQuestion(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
+        IDYES) {
         return;
     }
     state.settings = Settings();

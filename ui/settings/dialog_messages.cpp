@@ -4,9 +4,11 @@ namespace vl {
 
 std::wstring clampedValuesText(int32_t count) {
     const std::wstring first =
-        count == 1 ? std::wstring(L"1 value was outside its allowed range and was adjusted to the nearest allowed value.")
-                   : std::to_wstring(count) +
-                         L" values were outside their allowed range and were adjusted to the nearest allowed value.";
+        count == 1
+            ? std::wstring(
+                  L"1 value was outside its allowed range and was adjusted to the nearest allowed value.")
+            : std::to_wstring(count) +
+                  L" values were outside their allowed range and were adjusted to the nearest allowed value.";
     return first + L"\r\n\r\nThe adjusted settings have been saved.";
 }
 
@@ -56,7 +58,8 @@ std::wstring importReportText(const std::wstring& path, int32_t problemCount) {
     if (problemCount == 0) {
         text += L"Every value was within its allowed range.\r\n\r\n";
     } else {
-        text += problemCount == 1 ? std::wstring(L"1 value was") : std::to_wstring(problemCount) + L" values were";
+        text += problemCount == 1 ? std::wstring(L"1 value was")
+                                  : std::to_wstring(problemCount) + L" values were";
         text += L" unreadable or outside the allowed range and ";
         text += problemCount == 1 ? L"was" : L"were";
         text += L" adjusted to an allowed value.\r\n\r\n";
@@ -67,7 +70,8 @@ std::wstring importReportText(const std::wstring& path, int32_t problemCount) {
 
 std::wstring locationFailedText(const std::wstring& reason) {
     return L"Windows did not provide a location: " + reason +
-           L"\r\n\r\nTo allow it: Settings > Privacy & security > Location > turn on \"Location services\" and "
+           L"\r\n\r\nTo allow it: Settings > Privacy & security > Location > turn on \"Location services\" "
+           L"and "
            L"\"Let desktop apps access your location\". Or type your latitude and longitude.";
 }
 

@@ -45,8 +45,9 @@ void DialogTemplate::addHeader(uint32_t style, int16_t width, int16_t height) {
     addString(L"Segoe UI");
 }
 
-void DialogTemplate::addItem(const std::wstring& className, const std::wstring& text, int32_t id, uint32_t style,
-                             int16_t x, int16_t y, int16_t width, int16_t height, uint32_t extendedStyle) {
+void DialogTemplate::addItem(const std::wstring& className, const std::wstring& text, int32_t id,
+                             uint32_t style, int16_t x, int16_t y, int16_t width, int16_t height,
+                             uint32_t extendedStyle) {
     if (words.size() % 2 != 0) {
         words.push_back(0);
     }

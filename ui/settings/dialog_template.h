@@ -20,8 +20,8 @@ struct DialogTemplate {
     // "Segoe UI" (weight 400, charset 1).
     void addHeader(uint32_t style, int16_t width, int16_t height);
     // One item on a four-byte boundary; `style` gets `childVisibleStyle` added.
-    void addItem(const std::wstring& className, const std::wstring& text, int32_t id, uint32_t style, int16_t x,
-                 int16_t y, int16_t width, int16_t height, uint32_t extendedStyle);
+    void addItem(const std::wstring& className, const std::wstring& text, int32_t id, uint32_t style,
+                 int16_t x, int16_t y, int16_t width, int16_t height, uint32_t extendedStyle);
     void addString(const std::wstring& text);
     void addDword(uint32_t value);
     uint16_t itemCount() const;

@@ -5,14 +5,30 @@
 namespace vl {
 namespace {
 
-bool customCpuLimit(const Settings& s) { return s.CpuMode == 3; }
-bool nightSkyBackground(const Settings& s) { return s.Background == 1; }
-bool generatedStars(const Settings& s) { return s.Stars != 0 && s.RealSky == 0 && s.Background == 1; }
-bool hdrNotOff(const Settings& s) { return s.Hdr != 1; }
-bool soundOn(const Settings& s) { return s.Sound != 0; }
-bool realSkyOn(const Settings& s) { return s.RealSky != 0; }
-bool manualFov(const Settings& s) { return s.FovMode == 1; }
-bool trueSizeFov(const Settings& s) { return s.FovMode == 0; }
+bool customCpuLimit(const Settings& s) {
+    return s.CpuMode == 3;
+}
+bool nightSkyBackground(const Settings& s) {
+    return s.Background == 1;
+}
+bool generatedStars(const Settings& s) {
+    return s.Stars != 0 && s.RealSky == 0 && s.Background == 1;
+}
+bool hdrNotOff(const Settings& s) {
+    return s.Hdr != 1;
+}
+bool soundOn(const Settings& s) {
+    return s.Sound != 0;
+}
+bool realSkyOn(const Settings& s) {
+    return s.RealSky != 0;
+}
+bool manualFov(const Settings& s) {
+    return s.FovMode == 1;
+}
+bool trueSizeFov(const Settings& s) {
+    return s.FovMode == 0;
+}
 
 constexpr std::array<EnableRule, 22> kRules = {{
     {"WorkerThreads", customCpuLimit},

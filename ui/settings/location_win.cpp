@@ -35,8 +35,7 @@ struct IAsyncInfoAbi : public IInspectable {
     virtual HRESULT STDMETHODCALLTYPE Close() = 0;
 };
 
-template <class T>
-struct IAsyncOperationAbi : public IInspectable {
+template <class T> struct IAsyncOperationAbi : public IInspectable {
     virtual HRESULT STDMETHODCALLTYPE put_Completed(IUnknown* handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Completed(IUnknown** handler) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetResults(T* results) = 0;
@@ -63,7 +62,8 @@ struct IGeolocatorAbi : public IInspectable {
     virtual HRESULT STDMETHODCALLTYPE get_ReportInterval(UINT32* interval) = 0;
     virtual HRESULT STDMETHODCALLTYPE put_ReportInterval(UINT32 interval) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_LocationStatus(INT32* status) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetGeopositionAsync(IAsyncOperationAbi<IGeopositionAbi*>** operation) = 0;
+    virtual HRESULT STDMETHODCALLTYPE
+    GetGeopositionAsync(IAsyncOperationAbi<IGeopositionAbi*>** operation) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetGeopositionAsyncWithAgeAndTimeout(
         TimeSpanAbi maximumAge, TimeSpanAbi timeout, IAsyncOperationAbi<IGeopositionAbi*>** operation) = 0;
 };
@@ -73,8 +73,10 @@ struct IGeolocatorStaticsAbi : public IInspectable {
 };
 
 constexpr GUID kIidAsyncInfo = {0x00000036, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-constexpr GUID kIidGeolocator = {0xA9C3BF62, 0x4524, 0x4989, {0x8A, 0xA9, 0xDE, 0x01, 0x9D, 0x2E, 0x55, 0x1F}};
-constexpr GUID kIidGeolocatorStatics = {0x9A8E7571, 0x2DF5, 0x4591, {0x9F, 0x87, 0xEB, 0x5F, 0xD8, 0x94, 0xE9, 0xB7}};
+constexpr GUID kIidGeolocator = {
+    0xA9C3BF62, 0x4524, 0x4989, {0x8A, 0xA9, 0xDE, 0x01, 0x9D, 0x2E, 0x55, 0x1F}};
+constexpr GUID kIidGeolocatorStatics = {
+    0x9A8E7571, 0x2DF5, 0x4591, {0x9F, 0x87, 0xEB, 0x5F, 0xD8, 0x94, 0xE9, 0xB7}};
 constexpr GUID kIidGeocoordinateWithPoint = {
     0xFEEA0525, 0xD22C, 0x4D46, {0xB5, 0x27, 0x0B, 0x96, 0x06, 0x6F, 0xC7, 0xDB}};
 
@@ -94,8 +96,7 @@ struct Result {
 };
 
 // Releases a COM pointer when the owner goes out of scope.
-template <class T>
-struct ComRef {
+template <class T> struct ComRef {
     T* p = nullptr;
     ComRef() = default;
     ComRef(const ComRef&) = delete;
@@ -120,9 +121,9 @@ void check(HRESULT code) {
 
 std::wstring runtimeErrorText(HRESULT code) {
     wchar_t* buffer = nullptr;
-    const DWORD length =
-        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length > 0 && buffer != nullptr ? std::wstring(buffer, length) : std::wstring();
     if (buffer != nullptr) {
         LocalFree(buffer);
@@ -164,8 +165,7 @@ IGeolocatorStaticsAbi* geolocatorStatics() {
 }
 
 // Waits for an operation and returns its results.
-template <class T>
-T waitForResults(IAsyncOperationAbi<T>* operation) {
+template <class T> T waitForResults(IAsyncOperationAbi<T>* operation) {
     ComRef<IAsyncInfoAbi> info;
     check(operation->QueryInterface(kIidAsyncInfo, reinterpret_cast<void**>(&info.p)));
     const auto deadline = std::chrono::steady_clock::now() + kOperationLimit;

@@ -40,13 +40,15 @@ class TextMeter {
             return 0;
         }
         RECT rect{0, 0, MulDiv(widthDlu, state_.baseUnitX, 4), 0};
-        DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        DrawTextW(dc_, text.c_str(), static_cast<int>(text.size()), &rect,
+                  DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         return static_cast<int32_t>(std::ceil((rect.bottom - rect.top) * 8.0 / state_.baseUnitY));
     }
 
     TextMeasure measure() const {
-        return TextMeasure{[this](const std::wstring& text) { return widthDlu(text); },
-                           [this](const std::wstring& text, int32_t width) { return heightDlu(text, width); }};
+        return TextMeasure{
+            [this](const std::wstring& text) { return widthDlu(text); },
+            [this](const std::wstring& text, int32_t width) { return heightDlu(text, width); }};
     }
 
   private:
@@ -64,26 +66,36 @@ struct ControlClass {
 ControlClass controlClass(const PageControl& c) {
     switch (c.kind) {
     case PageControlKind::CheckBox:
-        return {L"Button", static_cast<DWORD>(BS_AUTOCHECKBOX | WS_TABSTOP | (c.multiline ? BS_MULTILINE : 0)), 0};
-    case PageControlKind::Label: return {L"Static", SS_NOTIFY | SS_NOPREFIX, 0};
-    case PageControlKind::Trackbar: return {TRACKBAR_CLASSW, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 0};
+        return {L"Button",
+                static_cast<DWORD>(BS_AUTOCHECKBOX | WS_TABSTOP | (c.multiline ? BS_MULTILINE : 0)), 0};
+    case PageControlKind::Label:
+        return {L"Static", SS_NOTIFY | SS_NOPREFIX, 0};
+    case PageControlKind::Trackbar:
+        return {TRACKBAR_CLASSW, TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 0};
     case PageControlKind::Edit:
-        return {L"Edit", static_cast<DWORD>(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | (c.numeric ? ES_NUMBER : 0)),
-                0};
+        return {L"Edit",
+                static_cast<DWORD>(WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | (c.numeric ? ES_NUMBER : 0)), 0};
     case PageControlKind::UpDown:
         return {UPDOWN_CLASSW,
-                UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS | UDS_HOTTRACK, 0};
-    case PageControlKind::ComboBox: return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
-    case PageControlKind::Separator: return {L"Static", SS_ETCHEDHORZ, 0};
-    case PageControlKind::Button: return {L"Button", WS_TABSTOP, 0};
+                UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_AUTOBUDDY | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
+                    UDS_HOTTRACK,
+                0};
+    case PageControlKind::ComboBox:
+        return {L"ComboBox", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+    case PageControlKind::Separator:
+        return {L"Static", SS_ETCHEDHORZ, 0};
+    case PageControlKind::Button:
+        return {L"Button", WS_TABSTOP, 0};
     case PageControlKind::TypeList:
         return {WC_LISTVIEWW, WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE};
-    case PageControlKind::GroupBox: return {L"Button", BS_GROUPBOX, 0};
+    case PageControlKind::GroupBox:
+        return {L"Button", BS_GROUPBOX, 0};
     case PageControlKind::ValueText:
     case PageControlKind::UnitText:
     case PageControlKind::HelpText:
     case PageControlKind::Description:
-    case PageControlKind::Text: return {L"Static", SS_NOPREFIX, 0};
+    case PageControlKind::Text:
+        return {L"Static", SS_NOPREFIX, 0};
     }
     return {L"Static", SS_NOPREFIX, 0};
 }
@@ -95,16 +107,17 @@ DialogTemplate pageTemplate(const PageLayout& layout) {
                    static_cast<int16_t>(layout.height));
     for (const PageControl& c : layout.controls) {
         const ControlClass kind = controlClass(c);
-        page.addItem(kind.className, c.text, c.id, kind.style, static_cast<int16_t>(c.x), static_cast<int16_t>(c.y),
-                     static_cast<int16_t>(c.width), static_cast<int16_t>(c.height), kind.extendedStyle);
+        page.addItem(kind.className, c.text, c.id, kind.style, static_cast<int16_t>(c.x),
+                     static_cast<int16_t>(c.y), static_cast<int16_t>(c.width), static_cast<int16_t>(c.height),
+                     kind.extendedStyle);
     }
     return page;
 }
 
 HWND createPage(SettingsDialogState& state, const DialogTemplate& page) {
     HWND window = CreateDialogIndirectParamW(GetModuleHandleW(nullptr),
-                                             reinterpret_cast<LPCDLGTEMPLATEW>(page.words.data()), state.dialog,
-                                             settingsPageProc, static_cast<LPARAM>(page.page));
+                                             reinterpret_cast<LPCDLGTEMPLATEW>(page.words.data()),
+                                             state.dialog, settingsPageProc, static_cast<LPARAM>(page.page));
     if (window != nullptr) {
         SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
         EnableThemeDialogTexture(window, ETDT_ENABLETAB);

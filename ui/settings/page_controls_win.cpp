@@ -62,8 +62,9 @@ void fillBinding(SettingsDialogState& state, ControlBinding& b) {
         for (const std::wstring& choice : d.choices) {
             SendMessageW(b.value, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.c_str()));
         }
-        SendMessageW(b.value, CB_SETDROPPEDWIDTH,
-                     static_cast<WPARAM>(listFontWidestText(b.value, d.choices) + MulDiv(16, state.baseUnitX, 4)), 0);
+        SendMessageW(
+            b.value, CB_SETDROPPEDWIDTH,
+            static_cast<WPARAM>(listFontWidestText(b.value, d.choices) + MulDiv(16, state.baseUnitX, 4)), 0);
         break;
     case BindingKind::Trackbar: {
         const int32_t span = d.maximum - d.minimum;
@@ -85,7 +86,8 @@ void fillBinding(SettingsDialogState& state, ControlBinding& b) {
             SendMessageW(b.value, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
         }
         break;
-    case BindingKind::CheckBox: break;
+    case BindingKind::CheckBox:
+        break;
     }
 }
 
@@ -146,7 +148,8 @@ void onValueCommand(SettingsDialogState& state, ControlBinding& b, UINT code) {
         b.boundValue(state) = *value;
         break;
     }
-    case BindingKind::Trackbar: return;
+    case BindingKind::Trackbar:
+        return;
     }
     applyEnableRules(state);
     markSettingsDirty(state);
@@ -207,10 +210,11 @@ void placeTooltip(HWND page, HWND tooltip, HWND control) {
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(control, MONITOR_DEFAULTTONEAREST), &monitor);
     const RECT& work = monitor.rcWork;
-    const PixelPoint at = tooltipPosition(
-        PixelRect{controlRect.left, controlRect.top, controlRect.right, controlRect.bottom},
-        tipRect.right - tipRect.left, tipRect.bottom - tipRect.top,
-        PixelRect{work.left, work.top, work.right, work.bottom}, MulDiv(4, static_cast<int>(GetDpiForWindow(page)), 96));
+    const PixelPoint at =
+        tooltipPosition(PixelRect{controlRect.left, controlRect.top, controlRect.right, controlRect.bottom},
+                        tipRect.right - tipRect.left, tipRect.bottom - tipRect.top,
+                        PixelRect{work.left, work.top, work.right, work.bottom},
+                        MulDiv(4, static_cast<int>(GetDpiForWindow(page)), 96));
     SetWindowPos(tooltip, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -232,12 +236,23 @@ INT_PTR onPageCommand(SettingsDialogState& state, WPARAM wParam, LPARAM lParam) 
     const UINT code = HIWORD(wParam);
     if (code == BN_CLICKED) {
         switch (id) {
-        case VL_IDC_TYPES_ALL_ON: setAllTypesEnabled(state, 1); return TRUE;
-        case VL_IDC_TYPES_ALL_OFF: setAllTypesEnabled(state, 0); return TRUE;
-        case VL_IDC_RESET_TYPE: resetSelectedType(state); return TRUE;
-        case VL_IDC_USE_LOCATION: useComputerLocation(state); return TRUE;
-        case VL_IDC_SCREEN_SAVER_SETTINGS: openScreenSaverSettings(); return TRUE;
-        default: break;
+        case VL_IDC_TYPES_ALL_ON:
+            setAllTypesEnabled(state, 1);
+            return TRUE;
+        case VL_IDC_TYPES_ALL_OFF:
+            setAllTypesEnabled(state, 0);
+            return TRUE;
+        case VL_IDC_RESET_TYPE:
+            resetSelectedType(state);
+            return TRUE;
+        case VL_IDC_USE_LOCATION:
+            useComputerLocation(state);
+            return TRUE;
+        case VL_IDC_SCREEN_SAVER_SETTINGS:
+            openScreenSaverSettings();
+            return TRUE;
+        default:
+            break;
         }
     }
     ControlBinding* binding = findBinding(state, reinterpret_cast<HWND>(lParam));
@@ -270,8 +285,12 @@ void ControlBinding::refresh(SettingsDialogState& state) {
     }
     const int32_t v = boundValue(state);
     switch (kind) {
-    case BindingKind::CheckBox: SendMessageW(value, BM_SETCHECK, v != 0 ? BST_CHECKED : BST_UNCHECKED, 0); break;
-    case BindingKind::ChoiceList: SendMessageW(value, CB_SETCURSEL, static_cast<WPARAM>(v), 0); break;
+    case BindingKind::CheckBox:
+        SendMessageW(value, BM_SETCHECK, v != 0 ? BST_CHECKED : BST_UNCHECKED, 0);
+        break;
+    case BindingKind::ChoiceList:
+        SendMessageW(value, CB_SETCURSEL, static_cast<WPARAM>(v), 0);
+        break;
     case BindingKind::Trackbar:
         SendMessageW(value, TBM_SETPOS, TRUE, v);
         showValue(v);
@@ -286,7 +305,8 @@ void ControlBinding::refresh(SettingsDialogState& state) {
             SetWindowTextW(value, std::to_wstring(v).c_str());
         }
         break;
-    case BindingKind::AdapterList: break;
+    case BindingKind::AdapterList:
+        break;
     }
 }
 
@@ -383,7 +403,8 @@ void initTypeList(SettingsDialogState& state, HWND page) {
         LVITEMW group{};
         group.iSubItem = 1;
         group.pszText = const_cast<wchar_t*>(fireworkGroupText(type.group));
-        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(type.index), reinterpret_cast<LPARAM>(&group));
+        SendMessageW(list, LVM_SETITEMTEXTW, static_cast<WPARAM>(type.index),
+                     reinterpret_cast<LPARAM>(&group));
     }
 }
 
@@ -396,12 +417,14 @@ void updateTypeListRow(SettingsDialogState& state, int32_t type) {
     LVITEMW check{};
     check.stateMask = LVIS_STATEIMAGEMASK;
     check.state = INDEXTOSTATEIMAGEMASK(row.Enabled != 0 ? 2 : 1);
-    SendMessageW(state.typeList, LVM_SETITEMSTATE, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&check));
+    SendMessageW(state.typeList, LVM_SETITEMSTATE, static_cast<WPARAM>(type),
+                 reinterpret_cast<LPARAM>(&check));
     std::wstring frequency = typeFrequencyText(row.Weight);
     LVITEMW text{};
     text.iSubItem = 2;
     text.pszText = frequency.data();
-    SendMessageW(state.typeList, LVM_SETITEMTEXTW, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&text));
+    SendMessageW(state.typeList, LVM_SETITEMTEXTW, static_cast<WPARAM>(type),
+                 reinterpret_cast<LPARAM>(&text));
 }
 
 void showSelectedType(SettingsDialogState& state) {
@@ -423,14 +446,16 @@ void showSelectedType(SettingsDialogState& state) {
 }
 
 void createTooltips(SettingsDialogState& state) {
-    HWND tip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, state.dialog, nullptr,
-                               GetModuleHandleW(nullptr), nullptr);
+    HWND tip =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, state.dialog, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     state.tooltip = tip;
     if (tip == nullptr) {
         return;
     }
-    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, MulDiv(380, static_cast<int>(GetDpiForWindow(state.dialog)), 96));
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0,
+                 MulDiv(380, static_cast<int>(GetDpiForWindow(state.dialog)), 96));
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 30000);
     SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 700);
     for (const ControlBinding& b : state.bindings) {
@@ -459,8 +484,10 @@ INT_PTR CALLBACK settingsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
         return FALSE;
     }
     switch (message) {
-    case WM_INITDIALOG: return TRUE;
-    case WM_COMMAND: return onPageCommand(*state, wParam, lParam);
+    case WM_INITDIALOG:
+        return TRUE;
+    case WM_COMMAND:
+        return onPageCommand(*state, wParam, lParam);
     case WM_HSCROLL: {
         ControlBinding* binding = findBinding(*state, reinterpret_cast<HWND>(lParam));
         if (binding != nullptr && binding->kind == BindingKind::Trackbar) {
@@ -469,13 +496,15 @@ INT_PTR CALLBACK settingsPageProc(HWND page, UINT message, WPARAM wParam, LPARAM
         }
         return FALSE;
     }
-    case WM_NOTIFY: return onPageNotify(*state, page, *reinterpret_cast<const NMHDR*>(lParam));
+    case WM_NOTIFY:
+        return onPageNotify(*state, page, *reinterpret_cast<const NMHDR*>(lParam));
     case WM_DPICHANGED_AFTERPARENT:
         if (GetDlgItem(page, VL_IDC_SELECTED_TYPE_NAME) != nullptr) {
             createBoldFont(*state, page);
         }
         return FALSE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 

@@ -34,8 +34,8 @@ PageControl control(PageControlKind kind, int32_t id, std::wstring text, int32_t
 }
 
 bool alwaysAnEditField(const std::string& key) {
-    static const std::array<const char*, 6> kKeys = {"Seed",        "MaxParticlesK", "HdrPeakNits",
-                                                     "WorkerThreads", "Latitude",    "Longitude"};
+    static const std::array<const char*, 6> kKeys = {"Seed",          "MaxParticlesK", "HdrPeakNits",
+                                                     "WorkerThreads", "Latitude",      "Longitude"};
     return std::find(kKeys.begin(), kKeys.end(), key) != kKeys.end();
 }
 
@@ -58,7 +58,8 @@ int32_t trackbarRow(PageLayout* layout, const SettingDescriptor& d, int32_t base
     const int32_t h = measure.height(d.label, width);
     addControl(layout, control(PageControlKind::Label, baseId, d.label, x, y + 2, width, h));
     addControl(layout, control(PageControlKind::Trackbar, baseId + 1, L"", x - 3, y + h + 2, width - 39, 14));
-    addControl(layout, control(PageControlKind::ValueText, baseId + 2, L"", x + width - 38, y + h + 5, 38, 9));
+    addControl(layout,
+               control(PageControlKind::ValueText, baseId + 2, L"", x + width - 38, y + h + 5, 38, 9));
     return h + 19;
 }
 
@@ -139,7 +140,8 @@ std::vector<const SettingDescriptor*> pageDescriptors(int32_t page) {
     return rows;
 }
 
-void layoutRowPage(PageLayout& layout, const TextMeasure& measure, const std::vector<std::wstring>& adapterNames) {
+void layoutRowPage(PageLayout& layout, const TextMeasure& measure,
+                   const std::vector<std::wstring>& adapterNames) {
     const int32_t available = layout.availableHeight;
     const int32_t columnWidth = (layout.width - 24) / 2;
     const std::vector<const SettingDescriptor*> rows = pageDescriptors(layout.page);
@@ -165,24 +167,28 @@ void layoutRowPage(PageLayout& layout, const TextMeasure& measure, const std::ve
     }
     if (layout.page == kNightSkyPage) {
         layout.controls.push_back(control(PageControlKind::Button, VL_IDC_USE_LOCATION,
-                                          L"Use this computer's &location", 6, layout.contentHeight + 6, 130, 14));
+                                          L"Use this computer's &location", 6, layout.contentHeight + 6, 130,
+                                          14));
     } else if (layout.page == kScreensaverPage) {
         layout.controls.push_back(control(PageControlKind::Button, VL_IDC_SCREEN_SAVER_SETTINGS,
-                                          L"Windows screen sa&ver settings\u2026", 6, layout.contentHeight + 6,
-                                          130, 14));
+                                          L"Windows screen sa&ver settings\u2026", 6,
+                                          layout.contentHeight + 6, 130, 14));
     }
 }
 
-void layoutTypesPage(PageLayout& layout, const TextMeasure& measure, const std::vector<std::wstring>& adapterNames) {
+void layoutTypesPage(PageLayout& layout, const TextMeasure& measure,
+                     const std::vector<std::wstring>& adapterNames) {
     const int32_t w = layout.width;
     const int32_t b = layout.availableHeight;
     const int32_t d = (w - 24) / 2;
-    layout.controls.push_back(control(PageControlKind::TypeList, VL_IDC_TYPE_LIST, L"", 6, 6, d + 12, b - 24));
-    layout.controls.push_back(control(PageControlKind::Button, VL_IDC_TYPES_ALL_ON, L"All o&n", 6, b - 14, 56, 14));
+    layout.controls.push_back(
+        control(PageControlKind::TypeList, VL_IDC_TYPE_LIST, L"", 6, 6, d + 12, b - 24));
+    layout.controls.push_back(
+        control(PageControlKind::Button, VL_IDC_TYPES_ALL_ON, L"All o&n", 6, b - 14, 56, 14));
     layout.controls.push_back(
         control(PageControlKind::Button, VL_IDC_TYPES_ALL_OFF, L"All o&ff", 66, b - 14, 56, 14));
-    layout.controls.push_back(control(PageControlKind::GroupBox, VL_IDC_SELECTED_TYPE_GROUP, L"Selected effect",
-                                      d + 26, 3, w - d - 32, b - 3));
+    layout.controls.push_back(control(PageControlKind::GroupBox, VL_IDC_SELECTED_TYPE_GROUP,
+                                      L"Selected effect", d + 26, 3, w - d - 32, b - 3));
     const int32_t panelX = d + 34;
     const int32_t panelWidth = w - d - 48;
     layout.controls.push_back(
@@ -197,8 +203,8 @@ void layoutTypesPage(PageLayout& layout, const TextMeasure& measure, const std::
             y += addSettingRow(&layout, *descriptor, panelX, y, panelWidth, true, measure, adapterNames);
         }
     }
-    layout.controls.push_back(
-        control(PageControlKind::Button, VL_IDC_RESET_TYPE, L"&Reset type", panelX, std::min(b - 18, y + 2), 60, 14));
+    layout.controls.push_back(control(PageControlKind::Button, VL_IDC_RESET_TYPE, L"&Reset type", panelX,
+                                      std::min(b - 18, y + 2), 60, 14));
 }
 
 } // namespace
@@ -210,33 +216,47 @@ int32_t settingBaseId(const SettingDescriptor& descriptor) {
 
 BindingKind bindingKindFor(const SettingDescriptor& d) {
     switch (d.kind) {
-    case SettingKind::Bool: return BindingKind::CheckBox;
-    case SettingKind::Choice: return BindingKind::ChoiceList;
-    case SettingKind::String: return BindingKind::AdapterList;
-    case SettingKind::Int: break;
+    case SettingKind::Bool:
+        return BindingKind::CheckBox;
+    case SettingKind::Choice:
+        return BindingKind::ChoiceList;
+    case SettingKind::String:
+        return BindingKind::AdapterList;
+    case SettingKind::Int:
+        break;
     }
     const int64_t span = static_cast<int64_t>(d.maximum) - d.minimum;
     return alwaysAnEditField(d.key) || span > 1000 ? BindingKind::EditField : BindingKind::Trackbar;
 }
 
 int32_t addSettingRow(PageLayout* layout, const SettingDescriptor& d, int32_t x, int32_t y, int32_t width,
-                      bool perType, const TextMeasure& measure, const std::vector<std::wstring>& adapterNames) {
+                      bool perType, const TextMeasure& measure,
+                      const std::vector<std::wstring>& adapterNames) {
     const int32_t baseId = settingBaseId(d);
     const BindingKind kind = bindingKindFor(d);
     int32_t height = 0;
     switch (kind) {
-    case BindingKind::CheckBox: height = checkBoxRow(layout, d, baseId, x, y, width, measure); break;
-    case BindingKind::Trackbar: height = trackbarRow(layout, d, baseId, x, y, width, measure); break;
-    case BindingKind::EditField: height = editRow(layout, d, baseId, x, y, width, measure); break;
+    case BindingKind::CheckBox:
+        height = checkBoxRow(layout, d, baseId, x, y, width, measure);
+        break;
+    case BindingKind::Trackbar:
+        height = trackbarRow(layout, d, baseId, x, y, width, measure);
+        break;
+    case BindingKind::EditField:
+        height = editRow(layout, d, baseId, x, y, width, measure);
+        break;
     case BindingKind::ChoiceList:
-    case BindingKind::AdapterList: height = listRow(layout, d, baseId, x, y, width, measure, adapterNames); break;
+    case BindingKind::AdapterList:
+        height = listRow(layout, d, baseId, x, y, width, measure, adapterNames);
+        break;
     }
     if (layout != nullptr) {
         layout->bindings.push_back(RowBinding{&d, kind, layout->page, baseId, perType});
     }
     if (!d.help.empty() && !perType) {
         const int32_t v = measure.height(d.help, width);
-        addControl(layout, control(PageControlKind::HelpText, VL_IDC_STATIC_TEXT, d.help, x, y + height - 1, width, v));
+        addControl(layout, control(PageControlKind::HelpText, VL_IDC_STATIC_TEXT, d.help, x, y + height - 1,
+                                   width, v));
         height += v + 3;
     }
     return height;
@@ -247,7 +267,8 @@ int32_t addPageDescription(PageLayout& layout, const std::wstring& description, 
     const int32_t d = measure.height(description, w);
     const int32_t b = layout.height - d;
     layout.controls.push_back(control(PageControlKind::Separator, VL_IDC_STATIC_TEXT, L"", 6, b - 11, w, 1));
-    layout.controls.push_back(control(PageControlKind::Description, VL_IDC_PAGE_DESCRIPTION, description, 6, b - 6, w, d));
+    layout.controls.push_back(
+        control(PageControlKind::Description, VL_IDC_PAGE_DESCRIPTION, description, 6, b - 6, w, d));
     return b - 14;
 }
 

@@ -14,7 +14,13 @@
 
 namespace vl {
 
-enum class BindingKind : int32_t { CheckBox = 0, ChoiceList = 1, Trackbar = 2, EditField = 3, AdapterList = 4 };
+enum class BindingKind : int32_t {
+    CheckBox = 0,
+    ChoiceList = 1,
+    Trackbar = 2,
+    EditField = 3,
+    AdapterList = 4
+};
 
 enum class PageControlKind {
     CheckBox,

@@ -10,8 +10,7 @@
 namespace vl {
 namespace {
 
-template <class T>
-struct Released {
+template <class T> struct Released {
     T* p = nullptr;
     Released() = default;
     Released(const Released&) = delete;
@@ -65,8 +64,8 @@ HRESULT createImagingFactory(IWICImagingFactory** factory) {
                                       IID_IWICImagingFactory, reinterpret_cast<void**>(factory));
     if (FAILED(result)) {
         // Systems without the second factory still encode PNG with the first.
-        result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                  reinterpret_cast<void**>(factory));
+        result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                  IID_IWICImagingFactory, reinterpret_cast<void**>(factory));
     }
     return result;
 }
@@ -88,14 +87,16 @@ bool encodePng(const std::wstring& path, UINT width, UINT height, std::vector<ui
     if (FAILED(frame.p->SetPixelFormat(&format)) || !IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) {
         return false;
     }
-    return SUCCEEDED(frame.p->WritePixels(height, width * 4, static_cast<UINT>(pixels.size()), pixels.data())) &&
+    return SUCCEEDED(
+               frame.p->WritePixels(height, width * 4, static_cast<UINT>(pixels.size()), pixels.data())) &&
            SUCCEEDED(frame.p->Commit()) && SUCCEEDED(encoder.p->Commit());
 }
 
 } // namespace
 
 bool saveWindowPng(HWND window, const std::wstring& path) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
     RECT rect{};
     if (!GetWindowRect(window, &rect)) {
         return false;

@@ -29,13 +29,13 @@ HICON loadScaledIcon(HINSTANCE module, int width, int height) {
     using LoadScaled = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
     static const LoadScaled loadScaled = [] {
         HMODULE controls = GetModuleHandleW(L"comctl32.dll");
-        return controls != nullptr
-                   ? reinterpret_cast<LoadScaled>(
-                         reinterpret_cast<void*>(GetProcAddress(controls, "LoadIconWithScaleDown")))
-                   : nullptr;
+        return controls != nullptr ? reinterpret_cast<LoadScaled>(reinterpret_cast<void*>(
+                                         GetProcAddress(controls, "LoadIconWithScaleDown")))
+                                   : nullptr;
     }();
     HICON icon = nullptr;
-    if (loadScaled != nullptr && SUCCEEDED(loadScaled(module, MAKEINTRESOURCEW(VL_IDI_APP), width, height, &icon))) {
+    if (loadScaled != nullptr &&
+        SUCCEEDED(loadScaled(module, MAKEINTRESOURCEW(VL_IDI_APP), width, height, &icon))) {
         return icon;
     }
     return static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(VL_IDI_APP), IMAGE_ICON, width, height, 0));
@@ -44,9 +44,10 @@ HICON loadScaledIcon(HINSTANCE module, int width, int height) {
 void setWindowIcons(HWND dialog) {
     const UINT dpi = GetDpiForWindow(dialog);
     const HINSTANCE module = GetModuleHandleW(nullptr);
-    HICON big = loadScaledIcon(module, GetSystemMetricsForDpi(SM_CXICON, dpi), GetSystemMetricsForDpi(SM_CYICON, dpi));
-    HICON small =
-        loadScaledIcon(module, GetSystemMetricsForDpi(SM_CXSMICON, dpi), GetSystemMetricsForDpi(SM_CYSMICON, dpi));
+    HICON big = loadScaledIcon(module, GetSystemMetricsForDpi(SM_CXICON, dpi),
+                               GetSystemMetricsForDpi(SM_CYICON, dpi));
+    HICON small = loadScaledIcon(module, GetSystemMetricsForDpi(SM_CXSMICON, dpi),
+                                 GetSystemMetricsForDpi(SM_CYSMICON, dpi));
     if (big != nullptr) {
         SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
     }
@@ -96,21 +97,40 @@ BOOL initDialog(SettingsDialogState& state, HWND dialog) {
 
 void onCommand(SettingsDialogState& state, int id) {
     switch (id) {
-    case VL_IDC_SETTINGS_APPLY: applySettings(state); break;
+    case VL_IDC_SETTINGS_APPLY:
+        applySettings(state);
+        break;
     case IDOK:
         if (applySettings(state)) {
             DestroyWindow(state.dialog);
         }
         break;
-    case IDCANCEL: DestroyWindow(state.dialog); break;
-    case VL_IDC_SETTINGS_WATCH: launchSelf(state, L"/w", true); break;
-    case VL_IDC_SETTINGS_START_SAVER: launchSelf(state, L"/s", true); break;
-    case VL_IDC_SETTINGS_BENCHMARKS: launchSelf(state, L"/benchmarks", false); break;
-    case VL_IDC_SETTINGS_DIAGNOSTICS: launchSelf(state, L"/diag", false); break;
-    case VL_IDC_SETTINGS_RESTORE: restoreDefaultSettings(state); break;
-    case VL_IDC_SETTINGS_EXPORT: exportSettingsFile(state); break;
-    case VL_IDC_SETTINGS_IMPORT: importSettingsFile(state); break;
-    default: break;
+    case IDCANCEL:
+        DestroyWindow(state.dialog);
+        break;
+    case VL_IDC_SETTINGS_WATCH:
+        launchSelf(state, L"/w", true);
+        break;
+    case VL_IDC_SETTINGS_START_SAVER:
+        launchSelf(state, L"/s", true);
+        break;
+    case VL_IDC_SETTINGS_BENCHMARKS:
+        launchSelf(state, L"/benchmarks", false);
+        break;
+    case VL_IDC_SETTINGS_DIAGNOSTICS:
+        launchSelf(state, L"/diag", false);
+        break;
+    case VL_IDC_SETTINGS_RESTORE:
+        restoreDefaultSettings(state);
+        break;
+    case VL_IDC_SETTINGS_EXPORT:
+        exportSettingsFile(state);
+        break;
+    case VL_IDC_SETTINGS_IMPORT:
+        importSettingsFile(state);
+        break;
+    default:
+        break;
     }
 }
 
@@ -120,7 +140,8 @@ INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         return FALSE;
     }
     switch (message) {
-    case WM_INITDIALOG: return initDialog(*state, dialog);
+    case WM_INITDIALOG:
+        return initDialog(*state, dialog);
     case WM_COMMAND:
         if (HIWORD(wParam) == 0) {
             onCommand(*state, LOWORD(wParam));
@@ -130,12 +151,15 @@ INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->hwndFrom == state->tabControl && header->code == TCN_SELCHANGE) {
-            showSettingsPage(*state, static_cast<int32_t>(SendMessageW(state->tabControl, TCM_GETCURSEL, 0, 0)));
+            showSettingsPage(*state,
+                             static_cast<int32_t>(SendMessageW(state->tabControl, TCM_GETCURSEL, 0, 0)));
             return TRUE;
         }
         return FALSE;
     }
-    case kTakeScreenshotsMessage: savePageScreenshots(*state); return TRUE;
+    case kTakeScreenshotsMessage:
+        savePageScreenshots(*state);
+        return TRUE;
     case WM_DESTROY:
         if (state->tooltip != nullptr) {
             DestroyWindow(state->tooltip);
@@ -144,7 +168,8 @@ INT_PTR CALLBACK settingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
         state->dialog = nullptr;
         PostQuitMessage(0);
         return TRUE;
-    default: return FALSE;
+    default:
+        return FALSE;
     }
 }
 
@@ -241,7 +266,8 @@ void selectTypeInList(SettingsDialogState& state, int32_t type) {
     LVITEMW item{};
     item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     item.state = LVIS_SELECTED | LVIS_FOCUSED;
-    SendMessageW(state.typeList, LVM_SETITEMSTATE, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&item));
+    SendMessageW(state.typeList, LVM_SETITEMSTATE, static_cast<WPARAM>(type),
+                 reinterpret_cast<LPARAM>(&item));
     SendMessageW(state.typeList, LVM_ENSUREVISIBLE, static_cast<WPARAM>(type), FALSE);
 }
 
@@ -293,7 +319,8 @@ int runSettingsDialog(const LaunchOptions& options, AdapterNameLister listAdapte
 
     setDialogState(&state);
     state.settings = loadSettings();
-    state.adapterNames = adapterChoiceNames(listAdapters != nullptr ? listAdapters() : std::vector<std::wstring>());
+    state.adapterNames =
+        adapterChoiceNames(listAdapters != nullptr ? listAdapters() : std::vector<std::wstring>());
     state.parent = validParent(options.parentWindow);
     logMessage(L"config: start, parent %p", static_cast<void*>(state.parent));
 

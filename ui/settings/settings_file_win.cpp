@@ -62,8 +62,8 @@ bool readSettingsFile(const SettingsDialogState& state, const std::wstring& path
     }
     bytes.resize(static_cast<size_t>(size.QuadPart));
     DWORD read = 0;
-    const bool ok = bytes.empty() ||
-                    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != 0;
+    const bool ok =
+        bytes.empty() || ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) != 0;
     CloseHandle(file);
     if (!ok) {
         showDialogMessage(state, readFailedText(path), MB_ICONERROR);
@@ -79,7 +79,8 @@ bool exportSettingsToFile(SettingsDialogState& state, const std::wstring& path) 
     // Replaced atomically: a failed export leaves an existing file whole.
     if (!writeFileAtomic(path, settingsFileBytes(state.settings))) {
         const DWORD code = GetLastError();
-        showDialogMessage(state, writeFailedText(path, windowsErrorText(code != 0 ? code : ERROR_WRITE_FAULT)),
+        showDialogMessage(state,
+                          writeFailedText(path, windowsErrorText(code != 0 ? code : ERROR_WRITE_FAULT)),
                           MB_ICONERROR);
         return false;
     }
@@ -101,7 +102,8 @@ bool importSettingsFromFile(SettingsDialogState& state, const std::wstring& path
     state.settings = imported;
     refreshAllControls(state);
     markSettingsDirty(state);
-    showDialogMessage(state, importReportText(path, problems), problems == 0 ? MB_ICONINFORMATION : MB_ICONWARNING);
+    showDialogMessage(state, importReportText(path, problems),
+                      problems == 0 ? MB_ICONINFORMATION : MB_ICONWARNING);
     return true;
 }
 

@@ -2,8 +2,8 @@
 
 namespace vl {
 
-PixelPoint tooltipPosition(const PixelRect& control, int32_t tipWidth, int32_t tipHeight, const PixelRect& workArea,
-                           int32_t margin) {
+PixelPoint tooltipPosition(const PixelRect& control, int32_t tipWidth, int32_t tipHeight,
+                           const PixelRect& workArea, int32_t margin) {
     PixelPoint at;
     at.x = control.left;
     if (at.x + tipWidth > workArea.right) {

@@ -19,7 +19,7 @@ struct PixelPoint {
     int32_t y = 0;
 };
 
-PixelPoint tooltipPosition(const PixelRect& control, int32_t tipWidth, int32_t tipHeight, const PixelRect& workArea,
-                           int32_t margin);
+PixelPoint tooltipPosition(const PixelRect& control, int32_t tipWidth, int32_t tipHeight,
+                           const PixelRect& workArea, int32_t margin);
 
 } // namespace vl

@@ -41,7 +41,8 @@ const wchar_t* perTypeText(const std::string& key) {
 
 std::wstring rangeOrDefaultText(const SettingDescriptor& d) {
     switch (d.kind) {
-    case SettingKind::Bool: return d.defaultValue != 0 ? L"Default: on." : L"Default: off.";
+    case SettingKind::Bool:
+        return d.defaultValue != 0 ? L"Default: on." : L"Default: off.";
     case SettingKind::Int:
         return L"Range: " + formatSettingValue(d, d.minimum) + L" to " + formatSettingValue(d, d.maximum) +
                L". Default: " + formatSettingValue(d, d.defaultValue) + L".";
@@ -51,7 +52,8 @@ std::wstring rangeOrDefaultText(const SettingDescriptor& d) {
         }
         return L"";
     case SettingKind::String:
-        return L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by name.";
+        return L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by "
+               L"name.";
     }
     return L"";
 }

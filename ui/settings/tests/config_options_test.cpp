@@ -35,8 +35,9 @@ TEST(ConfigOptions, PageAndTypeAreReadIgnoringCaseAndLimited) {
 }
 
 TEST(ConfigOptions, PathsKeepTheRestOfTheArgument) {
-    const ConfigOptions options = parseConfigArguments(
-        {L"/screenshot:C:\\shots\\view.png", L"/SCREENSHOTS:C:\\shots", L"/settingskey:Software\\Velarion\\T:1"});
+    const ConfigOptions options =
+        parseConfigArguments({L"/screenshot:C:\\shots\\view.png", L"/SCREENSHOTS:C:\\shots",
+                              L"/settingskey:Software\\Velarion\\T:1"});
     EXPECT_EQ(options.screenshotPath, L"C:\\shots\\view.png");
     EXPECT_EQ(options.screenshotFolder, L"C:\\shots");
     ASSERT_TRUE(options.settingsKey.has_value());

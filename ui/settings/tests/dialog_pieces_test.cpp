@@ -47,7 +47,7 @@ TEST(EnableRules, SettingsWithoutEffectAreDisabled) {
     EXPECT_FALSE(settingEnabled("Volume", sound));
     sound.Sound = 1;
     EXPECT_TRUE(settingEnabled("CrackleSound", sound));
-    EXPECT_TRUE(settingEnabled("Quality", sound)); // no rule
+    EXPECT_TRUE(settingEnabled("Quality", sound));            // no rule
     EXPECT_TRUE(settingEnabled("workerthreads", Settings())); // keys match exactly
 }
 
@@ -115,21 +115,27 @@ TEST(TooltipPlace, BelowTheControlInsideTheWorkArea) {
 }
 
 TEST(DialogMessages, CountsChooseSingularOrPlural) {
-    EXPECT_EQ(clampedValuesText(1),
-              L"1 value was outside its allowed range and was adjusted to the nearest allowed value.\r\n\r\nThe "
-              L"adjusted settings have been saved.");
+    EXPECT_EQ(
+        clampedValuesText(1),
+        L"1 value was outside its allowed range and was adjusted to the nearest allowed value.\r\n\r\nThe "
+        L"adjusted settings have been saved.");
     EXPECT_EQ(clampedValuesText(3).rfind(L"3 values were outside", 0), 0u);
-    EXPECT_NE(importReportText(L"C:\\s.txt", 0).find(L"Every value was within its allowed range."), std::wstring::npos);
-    EXPECT_NE(importReportText(L"C:\\s.txt", 1)
-                  .find(L"1 value was unreadable or outside the allowed range and was adjusted to an allowed value."),
+    EXPECT_NE(importReportText(L"C:\\s.txt", 0).find(L"Every value was within its allowed range."),
               std::wstring::npos);
+    EXPECT_NE(
+        importReportText(L"C:\\s.txt", 1)
+            .find(
+                L"1 value was unreadable or outside the allowed range and was adjusted to an allowed value."),
+        std::wstring::npos);
     EXPECT_NE(importReportText(L"C:\\s.txt", 4)
                   .find(L"4 values were unreadable or outside the allowed range and were adjusted"),
               std::wstring::npos);
-    EXPECT_EQ(importReportText(L"C:\\s.txt", 0).rfind(L"Settings imported from:\r\nC:\\s.txt\r\n\r\n", 0), 0u);
-    EXPECT_EQ(locationFailedText(L"no answer within 15 seconds")
-                  .rfind(L"Windows did not provide a location: no answer within 15 seconds\r\n\r\nTo allow it:", 0),
+    EXPECT_EQ(importReportText(L"C:\\s.txt", 0).rfind(L"Settings imported from:\r\nC:\\s.txt\r\n\r\n", 0),
               0u);
+    EXPECT_EQ(
+        locationFailedText(L"no answer within 15 seconds")
+            .rfind(L"Windows did not provide a location: no answer within 15 seconds\r\n\r\nTo allow it:", 0),
+        0u);
     EXPECT_EQ(selfCommandLine(L"C:\\Program Files\\v.scr", L"/w"), L"\"C:\\Program Files\\v.scr\" /w");
 }
 

@@ -179,13 +179,15 @@ class SettingsDialogTest : public testing::Test {
     void choose(const char* key, int index) {
         ControlBinding& b = binding(key);
         SendMessageW(b.value, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
-        SendMessageW(page(b), WM_COMMAND, MAKEWPARAM(b.baseId + 1, CBN_SELCHANGE), reinterpret_cast<LPARAM>(b.value));
+        SendMessageW(page(b), WM_COMMAND, MAKEWPARAM(b.baseId + 1, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(b.value));
     }
 
     void check(const char* key, bool on) {
         ControlBinding& b = binding(key);
         SendMessageW(b.value, BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
-        SendMessageW(page(b), WM_COMMAND, MAKEWPARAM(b.baseId + 1, BN_CLICKED), reinterpret_cast<LPARAM>(b.value));
+        SendMessageW(page(b), WM_COMMAND, MAKEWPARAM(b.baseId + 1, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(b.value));
     }
 
     // Setting the text makes the edit notify its page, as typing does.
@@ -194,7 +196,8 @@ class SettingsDialogTest : public testing::Test {
     void slide(const char* key, int position) {
         ControlBinding& b = binding(key);
         SendMessageW(b.value, TBM_SETPOS, TRUE, position);
-        SendMessageW(page(b), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position), reinterpret_cast<LPARAM>(b.value));
+        SendMessageW(page(b), WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, position),
+                     reinterpret_cast<LPARAM>(b.value));
     }
 
     void press(int id) {
@@ -234,7 +237,8 @@ class SettingsDialogTest : public testing::Test {
         request.iSubItem = column;
         request.pszText = buffer;
         request.cchTextMax = 64;
-        SendMessageW(state_.typeList, LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&request));
+        SendMessageW(state_.typeList, LVM_GETITEMTEXTW, static_cast<WPARAM>(item),
+                     reinterpret_cast<LPARAM>(&request));
         return buffer;
     }
 
@@ -269,7 +273,8 @@ TEST_F(SettingsDialogTest, PagesAreBuiltFromTheSchema) {
     GetClassNameW(binding("WindDirection").value, className, 64);
     EXPECT_STREQ(className, TRACKBAR_CLASSW);
     EXPECT_EQ(text(binding("WindDirection").secondary), L"270\u00B0");
-    EXPECT_EQ(text(binding("Latitude").value), toWide(formatNarrow("%.4f", state_.settings.Latitude / 10000.0)));
+    EXPECT_EQ(text(binding("Latitude").value),
+              toWide(formatNarrow("%.4f", state_.settings.Latitude / 10000.0)));
     EXPECT_EQ(SendMessageW(state_.typeList, LVM_GETITEMCOUNT, 0, 0), 33);
     EXPECT_EQ(typeListText(0, 2), L"100%");
     EXPECT_EQ(typeListText(32, 1), L"Ground");
@@ -390,7 +395,8 @@ TEST_F(SettingsDialogTest, OkWithARegistryFailureKeepsTheDialogOpen) {
     type("Seed", L"7");
     press(IDOK);
     ASSERT_EQ(boxes_.texts().size(), 1u);
-    EXPECT_EQ(boxes_.texts()[0], L"The settings could not be saved to the registry (HKEY_CURRENT_USER\\" + child + L").");
+    EXPECT_EQ(boxes_.texts()[0],
+              L"The settings could not be saved to the registry (HKEY_CURRENT_USER\\" + child + L").");
     EXPECT_NE(state_.dialog, nullptr);
     EXPECT_TRUE(IsWindow(state_.dialog));
     EXPECT_TRUE(state_.dirty);
@@ -528,7 +534,8 @@ TEST_F(SettingsDialogTest, ALocationFailureIsExplainedAndChangesNothing) {
     const Settings before = state_.settings;
     pressOnPage(7, VL_IDC_USE_LOCATION);
     ASSERT_EQ(boxes_.texts().size(), 1u);
-    EXPECT_EQ(boxes_.texts()[0].rfind(L"Windows did not provide a location: ", 0), 0u) << toNarrow(boxes_.texts()[0]);
+    EXPECT_EQ(boxes_.texts()[0].rfind(L"Windows did not provide a location: ", 0), 0u)
+        << toNarrow(boxes_.texts()[0]);
     EXPECT_NE(boxes_.texts()[0].find(L"Or type your latitude and longitude."), std::wstring::npos);
     EXPECT_TRUE(state_.settings == before);
     EXPECT_FALSE(state_.dirty);

@@ -44,8 +44,8 @@ TEST(SettingsFile, TextsWithoutSettingsChangeNothing) {
     Settings current;
     current.Seed = 77;
     int32_t problems = 5;
-    for (const std::string& text :
-         {std::string(), std::string("\xEF\xBB\xBF"), std::string("# Velarion settings 1.4.2\r\n# comment\r\n")}) {
+    for (const std::string& text : {std::string(), std::string("\xEF\xBB\xBF"),
+                                    std::string("# Velarion settings 1.4.2\r\n# comment\r\n")}) {
         Settings target = current;
         EXPECT_EQ(readSettingsFileBytes(text, target, problems), SettingsFileRead::NoSettings);
         EXPECT_TRUE(target == current);

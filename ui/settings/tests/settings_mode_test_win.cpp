@@ -45,7 +45,8 @@ DWORD runProduct(const std::wstring& arguments, std::wstring& shownTitle) {
         ADD_FAILURE() << toNarrow(commandLine);
         return 0xFFFFFFFF;
     }
-    for (int waited = 0; waited < 1200 && WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT; ++waited) {
+    for (int waited = 0; waited < 1200 && WaitForSingleObject(process.hProcess, 100) == WAIT_TIMEOUT;
+         ++waited) {
         if (!shownTitle.empty()) {
             continue;
         }
@@ -85,8 +86,8 @@ TEST(SettingsMode, ScreenshotRunWritesEveryPageAndEnds) {
     const std::wstring key = L"Software\\Velarion\\Tests\\shots-" + id;
     // Screenshot mode never asks, so nothing needs to be answered; the
     // window it shows is its own dialog and is left alone.
-    std::wstring commandLine = L"/c /screenshots:\"" + folder + L"\" \"/screenshot:" + single + L"\" /page:6 " +
-                               L"/settingskey:" + key;
+    std::wstring commandLine = L"/c /screenshots:\"" + folder + L"\" \"/screenshot:" + single +
+                               L"\" /page:6 " + L"/settingskey:" + key;
     std::wstring title = L"(not looked for)";
     EXPECT_EQ(runProduct(commandLine, title), 0u);
     for (int i = 0; i < 10; ++i) {
@@ -107,8 +108,8 @@ TEST(SettingsMode, ASecondStartBringsTheFirstDialogBack) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION first{};
-    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                               &first));
+    ASSERT_TRUE(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &startup, &first));
     HWND dialog = nullptr;
     for (int i = 0; i < 600 && dialog == nullptr; ++i) {
         Sleep(50);

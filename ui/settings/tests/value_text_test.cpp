@@ -47,16 +47,19 @@ TEST(ValueText, FormsFollowTheUnitAndDecimals) {
 
 TEST(ValueText, TooltipsJoinHelpAndRange) {
     EXPECT_EQ(settingTooltipText(setting("Frequency")), L"Range: 10% to 300%. Default: 100%.");
-    EXPECT_EQ(settingTooltipText(setting("MaxParticlesK")), L"Range: Automatic to 16000 thousand. Default: Automatic.");
+    EXPECT_EQ(settingTooltipText(setting("MaxParticlesK")),
+              L"Range: Automatic to 16000 thousand. Default: Automatic.");
     EXPECT_EQ(settingTooltipText(setting("GroundEffects")), L"Default: off.");
-    EXPECT_EQ(settingTooltipText(setting("Quality")),
-              L"Automatic picks the highest quality the calibrated hardware sustains.\r\nDefault: Automatic.");
+    EXPECT_EQ(
+        settingTooltipText(setting("Quality")),
+        L"Automatic picks the highest quality the calibrated hardware sustains.\r\nDefault: Automatic.");
     EXPECT_EQ(settingTooltipText(setting("Type.Peony.Size")),
               L"Burst diameter relative to the effect's normal size.\r\nRange: 25% to 250%. Default: 100%.");
     EXPECT_EQ(settingTooltipText(setting("Type.Peony.Enabled")), L"Default: on.");
     EXPECT_EQ(settingTooltipText(setting("Type.Waterfall.Enabled")), L"Default: off.");
-    EXPECT_EQ(settingTooltipText(setting("Adapter")),
-              L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by name.");
+    EXPECT_EQ(
+        settingTooltipText(setting("Adapter")),
+        L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by name.");
 }
 
 TEST(ValueText, EditTextsReadAsFixedPointNumbers) {
