@@ -1,7 +1,9 @@
 // The settings dialog created modeless on the virtual display, driven the
 // way its controls notify it, against registry keys of its own.
 
+#include "core/files.h"
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "resources/resource_ids.h"
 #include "settings/registry.h"
@@ -254,7 +256,18 @@ class SettingsDialogTest : public testing::Test {
 };
 
 TEST_F(SettingsDialogTest, PagesAreBuiltFromTheSchema) {
+    const std::wstring logPath = temporaryFile(L"dialog-log.txt");
+    openLogFile(logPath);
+    logMessage(L"test: pages");
     openDialog();
+    closeLogFile();
+    std::string log;
+    readFile(logPath, log);
+    DeleteFileW(logPath.c_str());
+    // Every page fits, and none failed.
+    EXPECT_NE(log.find("test: pages"), std::string::npos);
+    EXPECT_EQ(log.find("config:"), std::string::npos) << log;
+    EXPECT_GT(SendMessageW(state_.tooltip, TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(state_.bindings.size()));
     EXPECT_EQ(SendMessageW(state_.tabControl, TCM_GETITEMCOUNT, 0, 0), 10);
     for (HWND p : state_.pages) {
         EXPECT_NE(p, nullptr);
