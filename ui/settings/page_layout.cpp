@@ -140,6 +140,25 @@ std::vector<const SettingDescriptor*> pageDescriptors(int32_t page) {
     return rows;
 }
 
+// The button some pages add under their first column: its id and text.
+struct PageButton {
+    int32_t id = 0;
+    const wchar_t* text = nullptr;
+};
+
+PageButton pageButton(int32_t page) {
+    if (page == kNightSkyPage) {
+        return {VL_IDC_USE_LOCATION, L"Use this computer's &location"};
+    }
+    if (page == kScreensaverPage) {
+        return {VL_IDC_SCREEN_SAVER_SETTINGS, L"Windows screen sa&ver settings\u2026"};
+    }
+    return {};
+}
+
+// Room a page button takes below a column: a gap and its height.
+constexpr int32_t kPageButtonRoom = 6 + 14;
+
 void layoutRowPage(PageLayout& layout, const TextMeasure& measure,
                    const std::vector<std::wstring>& adapterNames) {
     const int32_t available = layout.availableHeight;
@@ -153,27 +172,32 @@ void layoutRowPage(PageLayout& layout, const TextMeasure& measure,
     }
     const size_t split = total <= (available - 6) / 2 ? rows.size() : balancedColumnSplit(heights);
     int32_t y = 6;
+    int32_t firstBottom = 6;
+    int32_t secondBottom = 6;
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (i == split && split > 0) {
+        const bool first = i < split || split == 0;
+        if (i == split && !first) {
             y = 6;
         }
-        const int32_t x = i < split || split == 0 ? 6 : columnWidth + 18;
-        addSettingRow(&layout, *rows[i], x, y, columnWidth, false, measure, adapterNames);
+        addSettingRow(&layout, *rows[i], first ? 6 : columnWidth + 18, y, columnWidth, false, measure,
+                      adapterNames);
         y += heights[i];
-        layout.contentHeight = std::max(layout.contentHeight, y);
+        (first ? firstBottom : secondBottom) = y;
     }
-    if (layout.contentHeight == 0) {
-        layout.contentHeight = 6;
+    const PageButton button = pageButton(layout.page);
+    if (button.text != nullptr) {
+        // Below the first column, unless only the second has room for it:
+        // placed after the rows without a look at the room left, it would
+        // cover the page description.
+        const bool twoColumns = split > 0 && split < rows.size();
+        const bool second = twoColumns && firstBottom + kPageButtonRoom > available &&
+                            secondBottom + kPageButtonRoom <= available;
+        int32_t& bottom = second ? secondBottom : firstBottom;
+        layout.controls.push_back(control(PageControlKind::Button, button.id, button.text,
+                                          second ? columnWidth + 18 : 6, bottom + 6, 130, 14));
+        bottom += kPageButtonRoom;
     }
-    if (layout.page == kNightSkyPage) {
-        layout.controls.push_back(control(PageControlKind::Button, VL_IDC_USE_LOCATION,
-                                          L"Use this computer's &location", 6, layout.contentHeight + 6, 130,
-                                          14));
-    } else if (layout.page == kScreensaverPage) {
-        layout.controls.push_back(control(PageControlKind::Button, VL_IDC_SCREEN_SAVER_SETTINGS,
-                                          L"Windows screen sa&ver settings\u2026", 6,
-                                          layout.contentHeight + 6, 130, 14));
-    }
+    layout.contentHeight = std::max(firstBottom, secondBottom);
 }
 
 void layoutTypesPage(PageLayout& layout, const TextMeasure& measure,

@@ -67,7 +67,7 @@ struct PageLayout {
     int32_t height = 0;
     std::vector<PageControl> controls;
     std::vector<RowBinding> bindings;
-    int32_t contentHeight = 0;   // bottom of the lowest row
+    int32_t contentHeight = 0;   // bottom of the lowest row, or of the page's button
     int32_t availableHeight = 0; // room above the description
 };
 

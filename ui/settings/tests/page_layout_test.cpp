@@ -229,13 +229,35 @@ TEST(PageLayout, FireworkTypesPageHasTheListAndTheSelectedEffectPanel) {
     EXPECT_LE(reset->y, b - 18);
 }
 
-TEST(PageLayout, ButtonsFollowTheRowsOfTheirPages) {
-    const PageLayout sky = page(7);
-    const PageControl* location = controlWithId(sky, VL_IDC_USE_LOCATION);
-    ASSERT_NE(location, nullptr);
-    EXPECT_EQ(location->y, sky.contentHeight + 6);
-    EXPECT_EQ(location->text, L"Use this computer's &location");
-    EXPECT_NE(controlWithId(page(9), VL_IDC_SCREEN_SAVER_SETTINGS), nullptr);
+TEST(PageLayout, ButtonsStandBelowAColumnAboveTheDescription) {
+    const int32_t columnWidth = (kWidth - 24) / 2;
+    for (const auto& [index, id] :
+         {std::pair{7, VL_IDC_USE_LOCATION}, std::pair{9, VL_IDC_SCREEN_SAVER_SETTINGS}}) {
+        const PageLayout layout = layoutSettingsPage(index, kWidth, 320, fixedPitch(), kAdapters);
+        ASSERT_FALSE(pageOverflows(layout)) << index;
+        const PageControl* button = controlWithId(layout, id);
+        ASSERT_NE(button, nullptr);
+        const bool firstColumn = button->x == 6;
+        EXPECT_TRUE(firstColumn || button->x == columnWidth + 18);
+        EXPECT_LE(button->y + button->height, layout.availableHeight) << index;
+        EXPECT_LE(button->y + button->height, layout.contentHeight);
+        for (const PageControl& c : layout.controls) {
+            if (c.id != id && (c.x < columnWidth) == firstColumn && c.kind != PageControlKind::Separator &&
+                c.kind != PageControlKind::Description && c.kind != PageControlKind::UpDown) {
+                const int32_t height = c.kind == PageControlKind::ComboBox ? 12 : c.height; // closed list
+                EXPECT_LE(c.y + height, button->y) << index << " " << c.id;
+            }
+        }
+    }
+    // Whenever a page is not reported as overflowing, its button clears the description.
+    for (int32_t height = 180; height <= 360; ++height) {
+        const PageLayout layout = layoutSettingsPage(7, kWidth, height, fixedPitch(), kAdapters);
+        const PageControl* button = controlWithId(layout, VL_IDC_USE_LOCATION);
+        if (!pageOverflows(layout)) {
+            EXPECT_LE(button->y + button->height, layout.availableHeight) << height;
+        }
+    }
+    EXPECT_EQ(controlWithId(page(7), VL_IDC_USE_LOCATION)->text, L"Use this computer's &location");
     EXPECT_EQ(controlWithId(page(8), VL_IDC_USE_LOCATION), nullptr);
 }
 
