@@ -5,6 +5,10 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "settings/registry.h"
+#include "ui/benchmarks/benchmarks_window_win.h"
+#include "ui/diagnostics/write_diagnostics.h"
+#include "render/adapters.h"
+#include "ui/settings/settings_dialog_win.h"
 
 #include <cstdio>
 
@@ -32,17 +36,26 @@ int reportUnavailable(const wchar_t* what) {
     return reportError(formatWide(L"%ls is not available in this build of Velarion.", what));
 }
 
+// The hardware adapters the settings dialog offers by name.
+std::vector<std::wstring> hardwareAdapterNames() {
+    std::vector<std::wstring> names;
+    for (const AdapterInfo& adapter : enumerateAdapters(false)) {
+        names.push_back(adapter.name);
+    }
+    return names;
+}
+
 int dispatchMode(const LaunchOptions& options) {
     switch (options.mode) {
-    case LaunchMode::Config: return reportUnavailable(L"The settings dialog");
+    case LaunchMode::Config: return runSettingsDialog(options, hardwareAdapterNames);
     case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
     case LaunchMode::Preview: return reportUnavailable(L"The preview");
     case LaunchMode::Watch: return reportUnavailable(L"The watch window");
     case LaunchMode::Capture: return reportUnavailable(L"Capture");
     case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
-    case LaunchMode::Benchmarks: return reportUnavailable(L"The benchmarks window");
+    case LaunchMode::Benchmarks: return runBenchmarksWindow();
     case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
-    case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
+    case LaunchMode::Diagnostics: attachParentConsole(); return writeDiagnostics(options);
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);
     }
