@@ -4,9 +4,12 @@
 
 #include "engine/engine.h"
 
+#include "audio/audio_engine.h"
+#include "audio/audio_engine_impl.h"
 #include "core/log.h"
 #include "core/tests/test_folder.h"
 #include "core/text.h"
+#include "core/worker_pool.h"
 #include "render/renderer.h"
 #include "render/tests/test_window.h"
 #include "show/show_restart.h"
@@ -68,6 +71,7 @@ class EngineDeviceTest : public ::testing::Test {
 
 TEST_F(EngineDeviceTest, OffscreenEngineRunsTheSeededShowOnTheCpuPool) {
     options.fixedWorkload = true; // no measured feedback, so a plain director replays the show
+    options.workerPool = &workerPool(settings);
     ASSERT_TRUE(start(7, 0)) << toNarrow(error);
     Engine& e = *engine;
     EXPECT_EQ(e.simMode, 3); // the software adapter simulates on the CPU
@@ -265,6 +269,25 @@ TEST_F(EngineDeviceTest, CapturedFrameShowsTheFireworksOnABlackSky) {
     };
     EXPECT_EQ(litPixels(before), 0u);
     EXPECT_GT(litPixels(after), 20u);
+}
+
+TEST_F(EngineDeviceTest, BurstSoundsReachTheAudioEngine) {
+    std::unique_ptr<AudioEngine> audio = createAudioEngine();
+    if (!audio->start(AudioSettings{})) {
+        GTEST_SKIP() << "no sound output here";
+    }
+    options.audio = audio.get();
+    ASSERT_TRUE(start(5, 0)) << toNarrow(error);
+    runUntilBursts(*engine);
+    AudioEngine::Impl& sound = audio->impl();
+    size_t queued = 0;
+    {
+        std::lock_guard<std::mutex> lock(sound.queueMutex);
+        queued = sound.pending.size();
+    }
+    EXPECT_GT(queued + sound.work.size() + sound.scheduled.size() + sound.voiceSerial, 0u);
+    engine.reset();
+    audio->stop();
 }
 
 TEST_F(EngineDeviceTest, ScreenshotIsWrittenOnceForOneCapturedFrame) {
