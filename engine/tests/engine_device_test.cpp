@@ -242,6 +242,51 @@ void runUntilBursts(Engine& e) {
     }
 }
 
+size_t litPixels(const std::vector<uint8_t>& pixels) {
+    size_t lit = 0;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        lit += (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 40) ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST_F(EngineDeviceTest, CompassStripAndTextPanelAreDrawnOverTheView) {
+    settings.Background = 0;
+    settings.Compass = 1;
+    ASSERT_TRUE(start(5, 0)) << toNarrow(error);
+    Engine& e = *engine;
+    if (e.renderer->fontAtlas.resource == VK_NULL_HANDLE) {
+        GTEST_SKIP() << "no font atlas, so no overlay, without a glyph rasterizer";
+    }
+    e.screenshotView = 0;
+    ASSERT_TRUE(e.renderFrame(kFrame)); // long before the first launch
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(e.renderer->readScreenshot(pixels, width, height));
+    EXPECT_GT(litPixels(pixels), 50u);
+
+    // The text panel instead: glyphs only inside the panel on the first view.
+    e.settings.Compass = 0;
+    e.options.showOverlay = true;
+    e.overlayLines = {L"PANEL TEXT", L"2"};
+    e.screenshotView = 0;
+    ASSERT_TRUE(e.renderFrame(kFrame));
+    ASSERT_TRUE(e.renderer->readScreenshot(pixels, width, height));
+    const float right = 34.0f + 10 * e.fontGrid().cellWidth;
+    const float bottom = 32.0f + 2 * e.fontGrid().cellHeight;
+    size_t inside = 0, outside = 0;
+    for (uint32_t y = 0; y < height; ++y) {
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+            const bool lit = p[0] > 40 || p[1] > 40 || p[2] > 40;
+            const bool inPanel = x >= 14 && x < right && y >= 16 && y < bottom;
+            (inPanel ? inside : outside) += lit ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inside, 20u);
+    EXPECT_EQ(outside, 0u);
+}
+
 TEST_F(EngineDeviceTest, CapturedFrameShowsTheFireworksOnABlackSky) {
     settings.Background = 0; // no sky: every lit pixel is fireworks
     settings.FxSmoke = 0;
@@ -260,13 +305,6 @@ TEST_F(EngineDeviceTest, CapturedFrameShowsTheFireworksOnABlackSky) {
     ASSERT_TRUE(e.renderer->readScreenshot(after, width, height));
     ASSERT_EQ(width, 320u);
     ASSERT_EQ(height, 180u);
-    auto litPixels = [](const std::vector<uint8_t>& pixels) {
-        size_t lit = 0;
-        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-            lit += (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 40) ? 1 : 0;
-        }
-        return lit;
-    };
     EXPECT_EQ(litPixels(before), 0u);
     EXPECT_GT(litPixels(after), 20u);
 }
