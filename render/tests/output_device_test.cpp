@@ -10,6 +10,10 @@
 #include "gpu/states.h"
 #include "render/noise_texture.h"
 #include "render/screenshot.h"
+#include "show/half_float.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 #include "render/tests/test_window.h"
 
 #include <gtest/gtest.h>
@@ -420,6 +424,134 @@ TEST_F(OutputDeviceTest, ScalesAreClampedAndAfterglowStartsWithoutHistory) {
     drawAndRead(index, view, params);
     EXPECT_TRUE(output.historyValid);
     EXPECT_EQ(output.persistenceIndex, 1 - before);
+}
+
+// A flash spark (kind 3) of burst slot 0 at `position`, just born.
+Particle flashSpark(float x, float y, float z, float vx) {
+    Particle p{};
+    p.position[0] = x;
+    p.position[1] = y;
+    p.position[2] = z;
+    p.velocity[0] = vx;
+    p.lifetime = 1.0f;
+    p.flags = 3u << 16;
+    p.carryAndBrightness = packHalf2(0.0f, 1.0f);
+    p.effectAndSize = packHalf2(10000.0f, 1.0f);
+    return p;
+}
+
+struct LitArea {
+    int count = 0;
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+};
+
+LitArea litArea(const std::vector<uint8_t>& pixels, int width, int threshold) {
+    LitArea area;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 1] > threshold) {
+            const int x = static_cast<int>(i / 4) % width;
+            const int y = static_cast<int>(i / 4) / width;
+            area.count += 1;
+            area.minX = std::min(area.minX, x);
+            area.maxX = std::max(area.maxX, x);
+            area.minY = std::min(area.minY, y);
+            area.maxY = std::max(area.maxY, y);
+        }
+    }
+    return area;
+}
+
+TEST_F(OutputDeviceTest, SparksAreDotsOrStreaksWhereTheyAreSeen) {
+    Renderer& r = *renderer;
+    Burst burst{};
+    burst.size = 0.5f;
+    burst.flashBrightness = 0.01f;
+    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
+    const int index = r.createOffscreenOutput(64, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    ViewRecord view = plainView(64, 32, true, 0, ambient);
+    view.set(104, 1.0f); // motion streaks at 100
+
+    // 20 m right and 10 m up at 100 m: azimuth 0.197, pixel (38.3, 12.8).
+    struct Case {
+        Particle spark;
+        bool visible;
+        bool streak;
+    };
+    const Case cases[] = {
+        {flashSpark(20.0f, 11.7f, 100.0f, 0.0f), true, false},
+        {flashSpark(20.0f, 11.7f, 100.0f, 2000.0f), true, true}, // moving right: a streak ending at the spark
+        {flashSpark(0.0f, 1.7f, -100.0f, 0.0f), false, false},   // behind the view
+        {flashSpark(0.5f, 6.0f, 0.5f, 0.0f), false, false},      // within a metre horizontally
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(r.beginFrame());
+        EmissionLists work;
+        SimConstants constants{};
+        r.simulate(work, constants);
+        r.uploadCpuParticles(&c.spark, 1, nullptr, 0);
+        r.renderOutput(index, view.bytes, fixedExposure(), nullptr, 0, nullptr, 0);
+        r.outputs[0].captureRequested = true;
+        r.pendingScreenshotOutput = index;
+        ASSERT_TRUE(r.endFrame());
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(r.readScreenshot(pixels, width, height));
+        const LitArea lit = litArea(pixels, 64, 8);
+        if (!c.visible) {
+            EXPECT_EQ(lit.count, 0);
+            continue;
+        }
+        ASSERT_GT(lit.count, 0);
+        EXPECT_LE(lit.maxX, 40);
+        EXPECT_GE(lit.maxX, 37);
+        EXPECT_LE(lit.minY, 13);
+        EXPECT_GE(lit.maxY, 12);
+        const int wide = lit.maxX - lit.minX + 1;
+        const int tall = lit.maxY - lit.minY + 1;
+        if (c.streak) {
+            EXPECT_GT(wide, 3 * tall); // drawn back from the spark along its motion
+        } else {
+            EXPECT_LE(std::abs(wide - tall), 1);
+        }
+    }
+}
+
+TEST_F(OutputDeviceTest, SmokePuffsShowTheAmbientLightWithoutLighting) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(64, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {1.0f, 1.0f, 1.0f};
+    const ViewRecord view = plainView(64, 32, true, 0, ambient);
+    SmokeParticle puff{};
+    puff.position[1] = 1.7f;
+    puff.position[2] = 10.0f; // straight ahead: the centre of the view
+    puff.age = 1.0f;
+    puff.lifetime = 30.0f;
+    puff.size = 3.0f;
+    puff.growth = 0.0f;
+    puff.density = 0.5f;
+    OutputParams params = fixedExposure();
+    params.smokeLighting = false;
+    ASSERT_TRUE(r.beginFrame());
+    EmissionLists work;
+    SimConstants constants{};
+    r.simulate(work, constants);
+    r.uploadCpuParticles(nullptr, 0, &puff, 1);
+    r.renderOutput(index, view.bytes, params, nullptr, 0, nullptr, 0);
+    r.outputs[0].captureRequested = true;
+    r.pendingScreenshotOutput = index;
+    ASSERT_TRUE(r.endFrame());
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(r.readScreenshot(pixels, width, height));
+    auto green = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>(y * 64 + x) * 4 + 1]); };
+    // The sky shows 0.02 x ambient, the puff up to half of it.
+    const int sky = scrgbToSrgbByte(0.02f * 100.0f * 0.0125f);
+    EXPECT_NEAR(green(2, 2), sky, 1);
+    EXPECT_GT(green(32, 16), sky + 60);
+    EXPECT_NEAR(green(63, 31), sky, 1);
 }
 
 #ifdef _WIN32
