@@ -370,6 +370,39 @@ TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
     }
 }
 
+TEST_F(OutputDeviceTest, HdrPicturesKeepColoursUpToTheKneeAndApproachThePeak) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(4, 4, true);
+    ASSERT_EQ(index, 0);
+    // Grey skies of n nits (0.02 x ambient x 100 nits of SDR white), peak 1000 nits.
+    struct Case {
+        float nits;
+        float expected; // scRGB
+        float tolerance;
+    };
+    const Case cases[] = {
+        {300.0f, 3.75f, 0.01f},
+        {600.0f, 7.5f, 0.01f},                               // exactly at 0.6 x peak: unchanged
+        {2000.0f, (600.0f + 400.0f * 1400.0f / 1800.0f) * 0.0125f, 0.02f},
+        {1.0e6f, 12.5f, 0.02f},                              // below the peak, approaching it
+    };
+    for (const Case& c : cases) {
+        float ambient[3];
+        for (float& a : ambient) {
+            a = c.nits / (0.02f * 100.0f);
+        }
+        drawAndRead(index, plainView(4, 4, true, 0, ambient), fixedExposure());
+        const std::vector<uint8_t> texels = readTexture(r.outputs[0].offscreenTarget, 4 * 4 * 8);
+        uint16_t half[4];
+        std::memcpy(half, texels.data() + (2 * 4 + 1) * 8, sizeof half);
+        for (int k = 0; k < 3; ++k) {
+            const float value = halfToFloat(half[k]);
+            EXPECT_NEAR(value, c.expected, c.tolerance * c.expected) << c.nits << " nits";
+            EXPECT_LT(value, 12.5f);
+        }
+    }
+}
+
 TEST_F(OutputDeviceTest, SkySpritesLandWhereTheirPositionSays) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(32, 32, true);
