@@ -436,6 +436,58 @@ TEST_F(OutputDeviceTest, SkySpritesLandWhereTheirPositionSays) {
     EXPECT_NEAR(pixels[(8 * 32 + 21) * 4 + 1], pixels[(7 * 32 + 26) * 4 + 1], 2);
 }
 
+TEST_F(OutputDeviceTest, BloomSpreadsABrightStarAndExposureFollowsTheMeasuredMean) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(32, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    struct Sprite {
+        float x, y, size;
+        int32_t type;
+        float r, g, b, brightness;
+        float a[4], b4[4];
+    } star{0.0f, 0.0f, 2.0f * 2.0f / 32.0f, 0, 1.0f, 1.0f, 1.0f, 40.0f, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    ViewRecord view = plainView(32, 32, true, 0, ambient);
+    OutputParams params = fixedExposure();
+    auto away = [&](const std::vector<uint8_t>& pixels) { return pixels[(16 * 32 + 24) * 4 + 1]; };
+    const uint8_t withoutBloom = away(drawAndRead(index, view, params, nullptr, 0, &star, 1));
+    view.set(96, 0.5f); // bloom strength
+    const uint8_t withBloom = away(drawAndRead(index, view, params, nullptr, 0, &star, 1));
+    EXPECT_EQ(withoutBloom, 0);
+    EXPECT_GT(withBloom, 10);
+
+    // Automatic exposure darkens toward key / mean, quickly (0.12 s) when darkening.
+    GpuBuffer& state = r.particleBuffers[kExposureState];
+    auto readState = [&](float out[3]) {
+        GpuBuffer readback;
+        ASSERT_EQ(createGpuBuffer(r.device, 64, GpuHeap::Readback, GpuState::CopyDest, readback), VK_SUCCESS);
+        ASSERT_TRUE(r.runImmediate([&](VkCommandBuffer commands) {
+            r.transition(state, GpuState::CopySource);
+            r.flushBarriers();
+            const VkBufferCopy region{0, 0, 64};
+            r.device.fn->vkCmdCopyBuffer(commands, state.resource, readback.resource, 1, &region);
+            r.transition(state, GpuState::PixelShaderResource);
+            recordHostReadBarrier(r.device, commands);
+        }));
+        std::memcpy(out, readback.mapped, 12);
+        destroyGpuBuffer(r.device, readback);
+    };
+    float before[3];
+    readState(before);
+    EXPECT_EQ(before[0], 1.0f); // fixed exposure
+    params.autoExposure = true;
+    drawAndRead(index, view, params, nullptr, 0, &star, 1);
+    float after[3];
+    readState(after);
+    const float mean = after[1];
+    ASSERT_GT(mean, 0.06f);
+    EXPECT_GE(after[2], mean);
+    const float target = std::max(0.06f / mean, 0.35f);
+    const float expected = 1.0f + (target - 1.0f) * (1.0f - std::exp2(-params.dt / 0.12f * 1.442695f));
+    EXPECT_NEAR(after[0], expected, 1e-4f);
+    EXPECT_LT(after[0], 1.0f);
+}
+
 TEST_F(OutputDeviceTest, ScalesAreClampedAndAfterglowStartsWithoutHistory) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(64, 32, false);
