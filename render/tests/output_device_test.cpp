@@ -693,6 +693,13 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     drawPlainFrame(index, 1.0f, 0.0f, 0.0f, false);
     drawPlainFrame(index, 0.0f, 1.0f, 0.0f, false);
     EXPECT_FALSE(r.deviceLost);
+
+    // A whole output frame presented to the window.
+    float ambient[3] = {40.0f, 20.0f, 4.0f};
+    const std::vector<uint8_t> picture = drawAndRead(index, plainView(200, 100, false, 1, ambient), fixedExposure());
+    ASSERT_EQ(picture.size(), 200u * 100u * 4u);
+    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], std::lround(255.0f * srgbEncoded(aces(0.8f))), 1);
+    EXPECT_FALSE(r.deviceLost);
     renderer.reset(); // the outputs go before the window
     test::destroyTestWindow(window);
 }
