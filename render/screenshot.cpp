@@ -3,26 +3,12 @@
 #include "render/screenshot.h"
 
 #include "render/renderer.h"
+#include "show/half_float.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace vl {
-
-float halfBitsToFloat(uint16_t bits) {
-    const uint32_t sign = static_cast<uint32_t>(bits & 0x8000u) << 16;
-    const uint32_t exponent = (bits >> 10) & 0x1Fu;
-    const uint32_t mantissa = bits & 0x3FFu;
-    float magnitude = 0.0f;
-    if (exponent == 0) {
-        magnitude = std::ldexp(static_cast<float>(mantissa), -24); // zero and subnormals
-    } else if (exponent == 31) {
-        magnitude = mantissa == 0 ? INFINITY : NAN;
-    } else {
-        magnitude = std::ldexp(static_cast<float>(mantissa | 0x400u), static_cast<int>(exponent) - 25);
-    }
-    return sign != 0 ? -magnitude : magnitude;
-}
 
 uint8_t scrgbToSrgbByte(float value) {
     float v = value * (80.0f * 0.005f); // 200 nits (2.5) becomes 1.0
@@ -50,7 +36,7 @@ void convertPictureToBgra(const uint8_t* source, const ReadbackFootprint& footpr
                 uint16_t channels[4];
                 std::memcpy(channels, row + x * 8, sizeof channels);
                 for (int c = 0; c < 3; ++c) {
-                    rgb[c] = scrgbToSrgbByte(halfBitsToFloat(channels[c]));
+                    rgb[c] = scrgbToSrgbByte(halfToFloat(channels[c]));
                 }
             } else {
                 const uint8_t* texel = row + x * 4;

@@ -10,8 +10,6 @@
 
 namespace vl {
 
-float halfBitsToFloat(uint16_t bits);
-
 // One scRGB channel (1.0 = 80 nits) as an sRGB byte, 200 nits being white.
 uint8_t scrgbToSrgbByte(float value);
 

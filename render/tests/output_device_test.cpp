@@ -10,6 +10,10 @@
 #include "gpu/states.h"
 #include "render/noise_texture.h"
 #include "render/screenshot.h"
+#include "show/half_float.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 #include "render/tests/test_window.h"
 
 #include <gtest/gtest.h>
@@ -366,6 +370,39 @@ TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
     }
 }
 
+TEST_F(OutputDeviceTest, HdrPicturesKeepColoursUpToTheKneeAndApproachThePeak) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(4, 4, true);
+    ASSERT_EQ(index, 0);
+    // Grey skies of n nits (0.02 x ambient x 100 nits of SDR white), peak 1000 nits.
+    struct Case {
+        float nits;
+        float expected; // scRGB
+        float tolerance;
+    };
+    const Case cases[] = {
+        {300.0f, 3.75f, 0.01f},
+        {600.0f, 7.5f, 0.01f},                               // exactly at 0.6 x peak: unchanged
+        {2000.0f, (600.0f + 400.0f * 1400.0f / 1800.0f) * 0.0125f, 0.02f},
+        {1.0e6f, 12.5f, 0.02f},                              // below the peak, approaching it
+    };
+    for (const Case& c : cases) {
+        float ambient[3];
+        for (float& a : ambient) {
+            a = c.nits / (0.02f * 100.0f);
+        }
+        drawAndRead(index, plainView(4, 4, true, 0, ambient), fixedExposure());
+        const std::vector<uint8_t> texels = readTexture(r.outputs[0].offscreenTarget, 4 * 4 * 8);
+        uint16_t half[4];
+        std::memcpy(half, texels.data() + (2 * 4 + 1) * 8, sizeof half);
+        for (int k = 0; k < 3; ++k) {
+            const float value = halfToFloat(half[k]);
+            EXPECT_NEAR(value, c.expected, c.tolerance * c.expected) << c.nits << " nits";
+            EXPECT_LT(value, 12.5f);
+        }
+    }
+}
+
 TEST_F(OutputDeviceTest, SkySpritesLandWhereTheirPositionSays) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(32, 32, true);
@@ -399,6 +436,58 @@ TEST_F(OutputDeviceTest, SkySpritesLandWhereTheirPositionSays) {
     EXPECT_NEAR(pixels[(8 * 32 + 21) * 4 + 1], pixels[(7 * 32 + 26) * 4 + 1], 2);
 }
 
+TEST_F(OutputDeviceTest, BloomSpreadsABrightStarAndExposureFollowsTheMeasuredMean) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(32, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    struct Sprite {
+        float x, y, size;
+        int32_t type;
+        float r, g, b, brightness;
+        float a[4], b4[4];
+    } star{0.0f, 0.0f, 2.0f * 2.0f / 32.0f, 0, 1.0f, 1.0f, 1.0f, 40.0f, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    ViewRecord view = plainView(32, 32, true, 0, ambient);
+    OutputParams params = fixedExposure();
+    auto away = [&](const std::vector<uint8_t>& pixels) { return pixels[(16 * 32 + 24) * 4 + 1]; };
+    const uint8_t withoutBloom = away(drawAndRead(index, view, params, nullptr, 0, &star, 1));
+    view.set(96, 0.5f); // bloom strength
+    const uint8_t withBloom = away(drawAndRead(index, view, params, nullptr, 0, &star, 1));
+    EXPECT_EQ(withoutBloom, 0);
+    EXPECT_GT(withBloom, 10);
+
+    // Automatic exposure darkens toward key / mean, quickly (0.12 s) when darkening.
+    GpuBuffer& state = r.particleBuffers[kExposureState];
+    auto readState = [&](float out[3]) {
+        GpuBuffer readback;
+        ASSERT_EQ(createGpuBuffer(r.device, 64, GpuHeap::Readback, GpuState::CopyDest, readback), VK_SUCCESS);
+        ASSERT_TRUE(r.runImmediate([&](VkCommandBuffer commands) {
+            r.transition(state, GpuState::CopySource);
+            r.flushBarriers();
+            const VkBufferCopy region{0, 0, 64};
+            r.device.fn->vkCmdCopyBuffer(commands, state.resource, readback.resource, 1, &region);
+            r.transition(state, GpuState::PixelShaderResource);
+            recordHostReadBarrier(r.device, commands);
+        }));
+        std::memcpy(out, readback.mapped, 12);
+        destroyGpuBuffer(r.device, readback);
+    };
+    float before[3];
+    readState(before);
+    EXPECT_EQ(before[0], 1.0f); // fixed exposure
+    params.autoExposure = true;
+    drawAndRead(index, view, params, nullptr, 0, &star, 1);
+    float after[3];
+    readState(after);
+    const float mean = after[1];
+    ASSERT_GT(mean, 0.06f);
+    EXPECT_GE(after[2], mean);
+    const float target = std::max(0.06f / mean, 0.35f);
+    const float expected = 1.0f + (target - 1.0f) * (1.0f - std::exp2(-params.dt / 0.12f * 1.442695f));
+    EXPECT_NEAR(after[0], expected, 1e-4f);
+    EXPECT_LT(after[0], 1.0f);
+}
+
 TEST_F(OutputDeviceTest, ScalesAreClampedAndAfterglowStartsWithoutHistory) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(64, 32, false);
@@ -420,6 +509,134 @@ TEST_F(OutputDeviceTest, ScalesAreClampedAndAfterglowStartsWithoutHistory) {
     drawAndRead(index, view, params);
     EXPECT_TRUE(output.historyValid);
     EXPECT_EQ(output.persistenceIndex, 1 - before);
+}
+
+// A flash spark (kind 3) of burst slot 0 at `position`, just born.
+Particle flashSpark(float x, float y, float z, float vx) {
+    Particle p{};
+    p.position[0] = x;
+    p.position[1] = y;
+    p.position[2] = z;
+    p.velocity[0] = vx;
+    p.lifetime = 1.0f;
+    p.flags = 3u << 16;
+    p.carryAndBrightness = packHalf2(0.0f, 1.0f);
+    p.effectAndSize = packHalf2(10000.0f, 1.0f);
+    return p;
+}
+
+struct LitArea {
+    int count = 0;
+    int minX = 1 << 20, maxX = -1, minY = 1 << 20, maxY = -1;
+};
+
+LitArea litArea(const std::vector<uint8_t>& pixels, int width, int threshold) {
+    LitArea area;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 1] > threshold) {
+            const int x = static_cast<int>(i / 4) % width;
+            const int y = static_cast<int>(i / 4) / width;
+            area.count += 1;
+            area.minX = std::min(area.minX, x);
+            area.maxX = std::max(area.maxX, x);
+            area.minY = std::min(area.minY, y);
+            area.maxY = std::max(area.maxY, y);
+        }
+    }
+    return area;
+}
+
+TEST_F(OutputDeviceTest, SparksAreDotsOrStreaksWhereTheyAreSeen) {
+    Renderer& r = *renderer;
+    Burst burst{};
+    burst.size = 0.5f;
+    burst.flashBrightness = 0.01f;
+    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
+    const int index = r.createOffscreenOutput(64, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    ViewRecord view = plainView(64, 32, true, 0, ambient);
+    view.set(104, 1.0f); // motion streaks at 100
+
+    // 20 m right and 10 m up at 100 m: azimuth 0.197, pixel (38.3, 12.8).
+    struct Case {
+        Particle spark;
+        bool visible;
+        bool streak;
+    };
+    const Case cases[] = {
+        {flashSpark(20.0f, 11.7f, 100.0f, 0.0f), true, false},
+        {flashSpark(20.0f, 11.7f, 100.0f, 2000.0f), true, true}, // moving right: a streak ending at the spark
+        {flashSpark(0.0f, 1.7f, -100.0f, 0.0f), false, false},   // behind the view
+        {flashSpark(0.5f, 6.0f, 0.5f, 0.0f), false, false},      // within a metre horizontally
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(r.beginFrame());
+        EmissionLists work;
+        SimConstants constants{};
+        r.simulate(work, constants);
+        r.uploadCpuParticles(&c.spark, 1, nullptr, 0);
+        r.renderOutput(index, view.bytes, fixedExposure(), nullptr, 0, nullptr, 0);
+        r.outputs[0].captureRequested = true;
+        r.pendingScreenshotOutput = index;
+        ASSERT_TRUE(r.endFrame());
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, height = 0;
+        ASSERT_TRUE(r.readScreenshot(pixels, width, height));
+        const LitArea lit = litArea(pixels, 64, 8);
+        if (!c.visible) {
+            EXPECT_EQ(lit.count, 0);
+            continue;
+        }
+        ASSERT_GT(lit.count, 0);
+        EXPECT_LE(lit.maxX, 40);
+        EXPECT_GE(lit.maxX, 37);
+        EXPECT_LE(lit.minY, 13);
+        EXPECT_GE(lit.maxY, 12);
+        const int wide = lit.maxX - lit.minX + 1;
+        const int tall = lit.maxY - lit.minY + 1;
+        if (c.streak) {
+            EXPECT_GT(wide, 3 * tall); // drawn back from the spark along its motion
+        } else {
+            EXPECT_LE(std::abs(wide - tall), 1);
+        }
+    }
+}
+
+TEST_F(OutputDeviceTest, SmokePuffsShowTheAmbientLightWithoutLighting) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(64, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {1.0f, 1.0f, 1.0f};
+    const ViewRecord view = plainView(64, 32, true, 0, ambient);
+    SmokeParticle puff{};
+    puff.position[1] = 1.7f;
+    puff.position[2] = 10.0f; // straight ahead: the centre of the view
+    puff.age = 1.0f;
+    puff.lifetime = 30.0f;
+    puff.size = 3.0f;
+    puff.growth = 0.0f;
+    puff.density = 0.5f;
+    OutputParams params = fixedExposure();
+    params.smokeLighting = false;
+    ASSERT_TRUE(r.beginFrame());
+    EmissionLists work;
+    SimConstants constants{};
+    r.simulate(work, constants);
+    r.uploadCpuParticles(nullptr, 0, &puff, 1);
+    r.renderOutput(index, view.bytes, params, nullptr, 0, nullptr, 0);
+    r.outputs[0].captureRequested = true;
+    r.pendingScreenshotOutput = index;
+    ASSERT_TRUE(r.endFrame());
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(r.readScreenshot(pixels, width, height));
+    auto green = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>(y * 64 + x) * 4 + 1]); };
+    // The sky shows 0.02 x ambient, the puff up to half of it.
+    const int sky = scrgbToSrgbByte(0.02f * 100.0f * 0.0125f);
+    EXPECT_NEAR(green(2, 2), sky, 1);
+    EXPECT_GT(green(32, 16), sky + 60);
+    EXPECT_NEAR(green(63, 31), sky, 1);
 }
 
 #ifdef _WIN32
@@ -475,6 +692,13 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     EXPECT_EQ(r.outputs[0].offscreenTarget.width, 200);
     drawPlainFrame(index, 1.0f, 0.0f, 0.0f, false);
     drawPlainFrame(index, 0.0f, 1.0f, 0.0f, false);
+    EXPECT_FALSE(r.deviceLost);
+
+    // A whole output frame presented to the window.
+    float ambient[3] = {40.0f, 20.0f, 4.0f};
+    const std::vector<uint8_t> picture = drawAndRead(index, plainView(200, 100, false, 1, ambient), fixedExposure());
+    ASSERT_EQ(picture.size(), 200u * 100u * 4u);
+    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], std::lround(255.0f * srgbEncoded(aces(0.8f))), 1);
     EXPECT_FALSE(r.deviceLost);
     renderer.reset(); // the outputs go before the window
     test::destroyTestWindow(window);

@@ -7,6 +7,8 @@
 #include "render/noise_texture.h"
 #include "render/render_output.h"
 #include "render/screenshot.h"
+#include "render/output_frame.h"
+#include "show/half_float.h"
 
 #include <gtest/gtest.h>
 
@@ -151,21 +153,6 @@ TEST(SwapChainChoice, SurfaceFormatPrefersLinearHalfFloatForHdrAndUnormOtherwise
     EXPECT_EQ(chooseSurfaceFormat(odd, false).format, VK_FORMAT_B8G8R8A8_SRGB);
 }
 
-uint16_t halfBits(float value) {
-    // Exact for the values used here (representable halves).
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, 4);
-    const uint32_t sign = (bits >> 16) & 0x8000u;
-    const int32_t exponent = static_cast<int32_t>((bits >> 23) & 0xFF) - 127 + 15;
-    if ((bits & 0x7FFFFFFFu) == 0) {
-        return static_cast<uint16_t>(sign);
-    }
-    if ((bits & 0x7F800000u) == 0x7F800000u) {
-        return static_cast<uint16_t>(sign | 0x7C00u | ((bits & 0x7FFFFFu) != 0 ? 0x200u : 0u));
-    }
-    return static_cast<uint16_t>(sign | (static_cast<uint32_t>(exponent) << 10) | ((bits >> 13) & 0x3FFu));
-}
-
 TEST(Screenshot, ScrgbChannelsBecomeSrgbBytesWith200NitsAsWhite) {
     struct Case {
         float value;
@@ -176,11 +163,6 @@ TEST(Screenshot, ScrgbChannelsBecomeSrgbBytesWith200NitsAsWhite) {
     for (const Case& c : cases) {
         EXPECT_EQ(scrgbToSrgbByte(c.value), c.expected) << c.value;
     }
-    EXPECT_EQ(halfBitsToFloat(halfBits(2.5f)), 2.5f);
-    EXPECT_EQ(halfBitsToFloat(0x0001), std::ldexp(1.0f, -24)); // the smallest subnormal
-    EXPECT_TRUE(std::isinf(halfBitsToFloat(0x7C00)));
-    EXPECT_TRUE(std::isnan(halfBitsToFloat(0x7E00)));
-    EXPECT_EQ(halfBitsToFloat(0xC000), -2.0f);
 }
 
 TEST(Screenshot, PicturesBecomeBgraRowsHonouringThePitch) {
@@ -195,10 +177,47 @@ TEST(Screenshot, PicturesBecomeBgraRowsHonouringThePitch) {
     convertPictureToBgra(rgba, footprint, pixels);
     EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
 
-    const uint16_t half[] = {halfBits(2.5f), halfBits(0.25f), halfBits(0.0f), halfBits(1.0f)};
+    const uint16_t half[] = {floatToHalf(2.5f), floatToHalf(0.25f), floatToHalf(0.0f), floatToHalf(1.0f)};
     footprint = {0, 8, 1, 1, VK_FORMAT_R16G16B16A16_SFLOAT};
     convertPictureToBgra(reinterpret_cast<const uint8_t*>(half), footprint, pixels);
     EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 89, 255, 255}));
+}
+
+TEST(OutputFrame, ScalesClampIntoTheirRanges) {
+    struct Case {
+        float scale, minimum, expected;
+    };
+    const Case cases[] = {{1.5f, 0.25f, 1.0f}, {0.05f, 0.125f, 0.125f}, {0.5f, 0.25f, 0.5f},
+                          {0.25f, 0.25f, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 0.125f, 0.125f},
+                          {-1.0f, 0.25f, 0.25f}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(clampOutputScale(c.scale, c.minimum), c.expected) << c.scale;
+    }
+}
+
+TEST(OutputFrame, ScaledViewConstantsChangeOnlyTheSizeFields) {
+    uint8_t view[kViewConstantsBytes];
+    for (size_t i = 0; i < sizeof view; ++i) {
+        view[i] = static_cast<uint8_t>(i * 7);
+    }
+    auto put = [&](uint32_t offset, float value) { std::memcpy(view + offset, &value, 4); };
+    put(28, 500.0f);  // pixels per unit
+    put(32, 1920.0f); // width
+    put(36, 1080.0f); // height
+    uint8_t scaled[kViewConstantsBytes];
+    scaleViewConstants(view, 0.5f, 0.25f, scaled);
+    auto get = [&](uint32_t offset) {
+        float value;
+        std::memcpy(&value, scaled + offset, 4);
+        return value;
+    };
+    EXPECT_EQ(get(28), 250.0f);
+    EXPECT_EQ(get(32), 960.0f);
+    EXPECT_EQ(get(36), 270.0f);
+    EXPECT_EQ(get(40), 1.0f / 960.0f);
+    EXPECT_EQ(get(44), 1.0f / 270.0f);
+    EXPECT_EQ(std::memcmp(view, scaled, 28), 0);
+    EXPECT_EQ(std::memcmp(view + 48, scaled + 48, kViewConstantsBytes - 48), 0);
 }
 
 } // namespace
