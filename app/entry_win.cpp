@@ -4,10 +4,10 @@
 #include "app/console_win.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "render/adapters.h"
 #include "settings/registry.h"
 #include "ui/benchmarks/benchmarks_window_win.h"
 #include "ui/diagnostics/write_diagnostics.h"
-#include "render/adapters.h"
 #include "ui/settings/settings_dialog_win.h"
 
 #include <cstdio>
