@@ -42,7 +42,10 @@ Renderer::~Renderer() {
 
 void Renderer::releaseAll() {
     const bool hasDevice = device.device != VK_NULL_HANDLE;
+    destroyOutputs();
     if (hasDevice) {
+        destroyTexture(noiseTexture);
+        destroyTexture(fontAtlas);
         for (GpuBuffer& buffer : timestampReadback) {
             destroyGpuBuffer(device, buffer);
         }
@@ -88,6 +91,12 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    if (!loadDrawFunctions(device, drawFn)) {
+        if (error != nullptr) {
+            *error = L"Pipeline creation failed (the GPU driver rejected a shader).";
+        }
+        return false;
+    }
     if (!createPipelines(error)) {
         return false;
     }
@@ -97,6 +106,8 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    buildFontAtlas();
+    buildNoiseTexture();
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
                report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
                shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",

@@ -16,12 +16,15 @@
 #include "gpu/barriers.h"
 #include "gpu/buffer.h"
 #include "gpu/commands.h"
+#include "gpu/draw_functions.h"
 #include "gpu/device.h"
 #include "gpu/program.h"
 #include "gpu/texture.h"
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/output_frame.h"
+#include "render/render_output.h"
 #include "render/particle_buffers.h"
 #include "render/pipelines.h"
 #include "show/particle_records.h"
@@ -151,6 +154,41 @@ class Renderer {
     // Only between frames.
     bool runImmediate(const std::function<void(VkCommandBuffer)>& work);
 
+    // Outputs. Both creators return the index in `outputs`, or -1 on failure
+    // (logged for a window output). `window` is the HWND.
+    int createWindowOutput(void* window, int32_t width, int32_t height, bool hdr, bool allowTearing);
+    int createOffscreenOutput(int32_t width, int32_t height, bool hdr);
+    // Takes the swap chain's images as the output's back buffers.
+    bool acquireBackBuffers(RenderOutput& output);
+    void releaseOutputTargets(RenderOutput& output);
+    // (Re)builds the size-dependent targets when a scale changed or they are missing.
+    void ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale);
+    // Between frames only; nothing for the same size or an invalid output.
+    void resizeOutput(int index, int32_t width, int32_t height);
+    // Waits until a new frame can start without more than two in flight;
+    // false on a time-out.
+    bool waitFrameLatency(uint32_t timeoutMs);
+    // Records one output's frame (after the simulation): `viewConstants`
+    // holds the 1552-byte view record, `quads` 48-byte overlay quads and
+    // `sprites` 64-byte sky sprites. Nothing for an invalid output, a lost
+    // device or missing targets.
+    void renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
+                      uint32_t quadCount, const void* sprites, uint32_t spriteCount);
+    // A copy of the view constants for a target of sx, sy times the output's
+    // size, in the ring (1792 bytes).
+    UploadAllocation scaledViewConstants(const void* viewConstants, float sx, float sy);
+
+    // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
+    // for the GPU first); false when nothing is pending or readable.
+    bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
+
+    // The overlay's font atlas and the smoke's noise texture; a failure
+    // leaves the texture absent, which its draw tolerates.
+    void buildFontAtlas();
+    void buildNoiseTexture();
+    // Uploads single-byte texels, `width` bytes per row, and leaves the
+    // texture readable by pixel and non-pixel shaders. Between frames only.
+    bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
     // The static samplers, the 23 pipelines (wave or plain variants as
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
@@ -229,6 +267,19 @@ class Renderer {
     int32_t readTimestampIndex[kTimestampPoints] = {};
     uint32_t counterWords[kCounterReadbackSize / 4] = {};
 
+    GpuTexture fontAtlas;
+    GpuTexture noiseTexture;
+    int32_t fontCellWidth = 8;
+    int32_t fontCellHeight = 16;
+    int32_t fontAtlasWidth = 0;
+    int32_t fontAtlasHeight = 0;
+
+    GpuDrawFunctions drawFn;
+    std::vector<RenderOutput> outputs;
+    int32_t pendingScreenshotOutput = -1;
+    // Sync interval 1 (wait for the display) when set, else 0.
+    bool presentSync = true;
+
   private:
     bool createDevice(std::wstring& error);
     bool createDeviceObjects(std::wstring& error);
@@ -236,6 +287,33 @@ class Renderer {
     bool zeroNewBuffer(GpuBuffer& buffer);
     bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
     void readSlotReadbacks(int slot);
+    int storeOutput(RenderOutput&& output);
+    bool createReadback(RenderOutput& output);
+    VkPresentModeKHR presentModeFor(const RenderOutput& output) const;
+    void destroyOutput(RenderOutput& output);
+    void destroyOutputs();
+    void clearOutputMarks();
+    void copyForReadback(RenderOutput& output);
+    void copyIntoSwapChain(RenderOutput& output);
+    // The end-of-frame copies of every drawn output.
+    void finishOutputs();
+    VkResult submitFrame();
+    void presentOutputs();
+    void makePictureTarget(RenderOutput& output);
+    UploadAllocation passConstants(const PassConstants& pass);
+    void beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target, bool clear);
+    void endTargetPass();
+    void useGraphics(const GpuProgram& program);
+    void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
+    void drawScene(RenderOutput& output, const UploadAllocation& viewAddress, const UploadAllocation& sceneView,
+                   const void* sprites, uint32_t spriteCount);
+    void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
+    GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
+                                 const OutputParams& params);
+    void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    void measureExposure(RenderOutput& output, const OutputParams& params);
+    void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                   const void* quads, uint32_t quadCount);
     void releaseAll();
     void releasePipelines();
 };
