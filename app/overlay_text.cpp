@@ -1,6 +1,8 @@
 #include "app/overlay_text.h"
 
 #include "core/text.h"
+#include "render/adapter_report.h"
+#include "render/adapters.h"
 #include "show/show_director.h"
 
 #include <algorithm>
@@ -13,13 +15,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr uint64_t kMiB = 1ull << 20;
 
 std::wstring driverText(uint64_t version) {
-    return formatWide(L"%u.%u.%u.%u", static_cast<unsigned>((version >> 48) & 0xffff),
-                      static_cast<unsigned>((version >> 32) & 0xffff), static_cast<unsigned>((version >> 16) & 0xffff),
-                      static_cast<unsigned>(version & 0xffff));
-}
-
-std::wstring shaderModelText(uint32_t model) {
-    return formatWide(L"%d.%d", static_cast<int>((model >> 4) & 0xf), static_cast<int>(model & 0xf));
+    AdapterInfo adapter;
+    adapter.driverVersion = version;
+    return formatDriverVersion(adapter);
 }
 
 std::wstring viewLine(const PanoramaLayout& layout) {
