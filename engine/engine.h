@@ -116,13 +116,23 @@ class Engine {
     int32_t screenshotView = -1;            // set by the host, cleared by saveScreenshot
     uint32_t scenarioHash = 1;
 
+    // The renderer's font cell and atlas size (defaults without a renderer).
+    FontGrid fontGrid() const;
+
   private:
     void updateSky(double dt);
     void rebuildSkyOverlays();
     void fillOverlayQuads(size_t view);
+    void recordViews(const OutputParams& params);
+    void recordOutput(size_t view, const ViewConstants& constants, const OutputParams& params);
     void storeFrameStats(double t0, double t1, double t2);
-    bool applyAdapterAndBudget(std::wstring& error);
+    void adjustHybridShare(float dt);
+    // The renderer's side of the simulation and drawing.
+    void recordGpuSimulation(const EmissionLists& lists, const SimConstants& constants);
+    void uploadCpuDrawList();
 
+    GpuCounters gpuCounters_; // what the renderer's last readback measured
+    GpuTimings gpuTimings_;
     std::vector<OverlayQuad> overlayQuads_; // the frame's list, emptied per view
 };
 
@@ -136,6 +146,8 @@ std::unique_ptr<Renderer> makeRenderer();
 void replaceRenderer(std::unique_ptr<Renderer>& owner, std::unique_ptr<Renderer> next);
 // Empties one view's label record before it is rebuilt.
 void clearSkyLabels(OverlayLists& labels);
+// Empties the four lists and zeroes both totals, keeping the capacities.
+void emptyEmissionLists(EmissionLists& lists);
 // The shaders' scenario hash: (u32(seed) x 0x9e3779b1) mod 997 in 32 bits.
 uint32_t scenarioHashFor(uint64_t seed);
 
