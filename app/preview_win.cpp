@@ -95,6 +95,7 @@ void runPreviewFrames(Engine& engine, HWND child) {
         if (engine.renderer->readScreenshot(previewPixels.bytes, previewPixels.width, previewPixels.height)) {
             InvalidateRect(child, nullptr, FALSE);
             UpdateWindow(child);
+            countHostFrame();
         }
         previous = now;
     }

@@ -2,10 +2,14 @@
 
 #include "render/renderer.h"
 
+#include <atomic>
+
 namespace vl {
 namespace {
 
 constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
+
+std::atomic<uint64_t> framesShown{0};
 
 bool inputPending() {
     return MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, kWakeMask) == WAIT_OBJECT_0;
@@ -21,6 +25,14 @@ bool hasWindowOutput(const Renderer& renderer) {
 }
 
 } // namespace
+
+uint64_t hostFramesShown() {
+    return framesShown.load();
+}
+
+void countHostFrame() {
+    framesShown.fetch_add(1);
+}
 
 uint64_t runSeed(int32_t settingSeed) {
     if (settingSeed != 0) {

@@ -21,6 +21,11 @@ uint64_t runSeed(int32_t settingSeed);
 // when it cannot start: the run is silent).
 std::unique_ptr<AudioEngine> startSoundFor(const Settings& settings);
 
+// Frames the host's windows have shown in this process (the preview counts
+// the pictures it painted). Any thread may read it.
+uint64_t hostFramesShown();
+void countHostFrame();
+
 // Waits up to `timeoutMs` until the renderer can start a frame, returning
 // early when input arrives. No wait without a window output.
 void waitForFrameOrInput(Renderer* renderer, DWORD timeoutMs);

@@ -11,6 +11,7 @@
 #include "core/text.h"
 #include "core/worker_pool.h"
 #include "render/displays.h"
+#include "render/renderer.h"
 #include "settings/registry.h"
 
 #include <wtsapi32.h>
@@ -262,6 +263,7 @@ void runMainLoop(SaverState& state) {
             }
             continue;
         }
+        countHostFrame();
         if (state.calibrationPending) {
             if (state.calibration.onFrame(state.calibrationEngine, frameMs)) {
                 finishOpeningCalibration(state);

@@ -204,6 +204,7 @@ void runWatchLoop(WatchState& state, Engine& engine, AdaptiveQualityState& adapt
                         MB_ICONWARNING);
             return;
         }
+        countHostFrame();
         if (state.screenshotRequested) {
             state.screenshotRequested = false;
             engine.saveScreenshot(screenshotPath());
