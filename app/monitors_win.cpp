@@ -3,7 +3,6 @@
 #include "core/log.h"
 #include "core/monitor_size.h"
 
-#include <chrono>
 
 namespace vl {
 namespace {
@@ -82,14 +81,6 @@ EngineView makeEngineView(HWND window, HMONITOR monitor, const RECT& rect, bool 
     }
     const DisplayRect place{rect.left, rect.top, rect.right, rect.bottom};
     return engineViewFromFacts(window, monitor, place, isPrimary, facts, displays);
-}
-
-double steadySeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void waitForInput(DWORD timeoutMs) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_ALLINPUT | QS_POINTER | QS_TOUCH);
 }
 
 } // namespace vl

@@ -24,10 +24,4 @@ int32_t monitorRefreshRate(HMONITOR monitor);
 EngineView makeEngineView(HWND window, HMONITOR monitor, const RECT& rect, bool isPrimary,
                           const std::vector<DisplayInfo>& displays);
 
-// A steady clock in seconds.
-double steadySeconds();
-
-// Waits up to `timeoutMs` for input (all input, pointer and touch).
-void waitForInput(DWORD timeoutMs);
-
 } // namespace vl

@@ -3,6 +3,7 @@
 #include "render/renderer.h"
 
 #include <atomic>
+#include <chrono>
 
 namespace vl {
 namespace {
@@ -25,6 +26,14 @@ bool hasWindowOutput(const Renderer& renderer) {
 }
 
 } // namespace
+
+double steadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void waitForInput(DWORD timeoutMs) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, kWakeMask);
+}
 
 uint64_t hostFramesShown() {
     return framesShown.load();

@@ -26,6 +26,12 @@ std::unique_ptr<AudioEngine> startSoundFor(const Settings& settings);
 uint64_t hostFramesShown();
 void countHostFrame();
 
+// A steady clock in seconds.
+double steadySeconds();
+
+// Waits up to `timeoutMs` for input (all input, pointer and touch).
+void waitForInput(DWORD timeoutMs);
+
 // Waits up to `timeoutMs` until the renderer can start a frame, returning
 // early when input arrives. No wait without a window output.
 void waitForFrameOrInput(Renderer* renderer, DWORD timeoutMs);

@@ -19,9 +19,6 @@
 namespace vl {
 namespace {
 
-// GUID_CONSOLE_DISPLAY_STATE.
-constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
 constexpr int kMaxDeviceRecoveries = 3;
 
 SaverState* currentState = nullptr;
@@ -244,7 +241,7 @@ void runMainLoop(SaverState& state) {
             return;
         }
         if (state.rules.displayOff) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 250, kWakeMask);
+            waitForInput(250);
             previous = steadySeconds();
             continue;
         }

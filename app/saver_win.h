@@ -36,6 +36,10 @@ struct SaverState {
     HPOWERNOTIFY powerNotification = nullptr;
 };
 
+// GUID_CONSOLE_DISPLAY_STATE: the console display's on, off and dimmed states.
+inline constexpr GUID kConsoleDisplayState = {
+    0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
+
 // Thread message that makes the main loop rebuild the saver.
 inline constexpr UINT kRebuildSaverMessage = WM_APP + 1;
 

@@ -7,9 +7,6 @@
 namespace vl {
 namespace {
 
-// GUID_CONSOLE_DISPLAY_STATE.
-constexpr GUID kConsoleDisplayState = {0x6fe69556, 0x704a, 0x47a0, {0x8f, 0x24, 0xc2, 0x8d, 0x93, 0x6f, 0xda, 0x47}};
-
 SaverEvent powerEvent(LPARAM lParam, WPARAM wParam) {
     SaverEvent event;
     event.kind = SaverEventKind::PowerOther;

@@ -23,7 +23,6 @@ namespace {
 // Chrysanthemum, Willow, Palm, Kamuro, Crossette, Ring, Crackling, Salute, Waterfall.
 constexpr int32_t kLaunchKeyTypes[9] = {0, 3, 5, 7, 10, 8, 16, 28, 32};
 constexpr float kLaunchKeyCalibre = 8.0f;
-constexpr DWORD kWakeMask = QS_ALLINPUT | QS_POINTER | QS_TOUCH;
 
 struct WatchState {
     Settings settings;
@@ -185,7 +184,7 @@ void runWatchLoop(WatchState& state, Engine& engine, AdaptiveQualityState& adapt
     meter.since = previous;
     while (drainWatchMessages()) {
         if (IsIconic(state.window)) {
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, kWakeMask);
+            waitForInput(100);
             previous = steadySeconds();
             continue;
         }
