@@ -53,7 +53,8 @@ bool stepQualityLevel(AdaptiveQualityState& state, double loadMs, double dt) {
 
 EngineBudget budgetForLevel(const AdaptiveQualityState& state, const EngineBudget& current) {
     EngineBudget next = current;
-    next.smokeScale = state.level < 0.6f ? std::max(0.25f, state.baseSmokeScale * 0.5f) : state.baseSmokeScale;
+    next.smokeScale =
+        state.level < 0.6f ? std::max(0.25f, state.baseSmokeScale * 0.5f) : state.baseSmokeScale;
     next.renderScale =
         state.level < 0.45f ? std::max(0.5f, state.baseRenderScale * 0.75f) : state.baseRenderScale;
     next.particles = static_cast<uint32_t>(static_cast<float>(state.baseParticles) * state.level);
@@ -67,8 +68,8 @@ bool adaptiveQualityStep(AdaptiveQualityState& state, double gpuTotalMs, const E
         return false;
     }
     next = budgetForLevel(state, current);
-    logMessage(L"adaptive: load %.2f ms (target %.2f): quality level %.2f, %u particles", load, state.targetMs,
-               static_cast<double>(state.level), next.particles);
+    logMessage(L"adaptive: load %.2f ms (target %.2f): quality level %.2f, %u particles", load,
+               state.targetMs, static_cast<double>(state.level), next.particles);
     return true;
 }
 

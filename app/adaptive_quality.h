@@ -11,10 +11,10 @@
 namespace vl {
 
 struct AdaptiveQualityState {
-    double targetMs = 16.6; // frame-time target
-    double overTime = 0;    // seconds the load has stayed high
-    double underTime = 0;   // seconds the load has stayed low
-    float level = 1.0f;     // 0.3 .. 1.0
+    double targetMs = 16.6;     // frame-time target
+    double overTime = 0;        // seconds the load has stayed high
+    double underTime = 0;       // seconds the load has stayed low
+    float level = 1.0f;         // 0.3 .. 1.0
     uint32_t baseParticles = 0; // budget at level 1
     float baseRenderScale = 1.0f;
     float baseSmokeScale = 0.5f;

@@ -59,7 +59,8 @@ void addRendererFacts(const Engine& engine, OverlayFacts& facts) {
     facts.videoMemoryUsed = report.localUsage;
     facts.videoMemoryBudget = report.localBudget;
     for (int32_t index : engine.outputIndex) {
-        if (index >= 0 && static_cast<size_t>(index) < renderer.outputs.size() && renderer.outputs[index].hdr) {
+        if (index >= 0 && static_cast<size_t>(index) < renderer.outputs.size() &&
+            renderer.outputs[index].hdr) {
             facts.hdr = true;
         }
     }
@@ -162,8 +163,7 @@ std::string engineGpuKey(const Engine& engine) {
 }
 
 std::string engineDriverText(const Engine& engine) {
-    return engine.renderer ? toNarrow(formatDriverVersion(engine.renderer->report.info))
-                           : std::string();
+    return engine.renderer ? toNarrow(formatDriverVersion(engine.renderer->report.info)) : std::string();
 }
 
 } // namespace vl

@@ -8,9 +8,9 @@
 namespace vl {
 
 struct FramePacing {
-    int32_t frameRate = 60;     // frames per second; 0 = uncapped
-    int32_t interval = 1;       // display refreshes per frame; 0 when uncapped
-    int32_t syncInterval = 1;   // the present interval: `interval` with vertical sync, else 0
+    int32_t frameRate = 60;   // frames per second; 0 = uncapped
+    int32_t interval = 1;     // display refreshes per frame; 0 when uncapped
+    int32_t syncInterval = 1; // the present interval: `interval` with vertical sync, else 0
     double targetFrameMs = 16.6;
 };
 

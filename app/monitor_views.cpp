@@ -5,8 +5,9 @@
 namespace vl {
 
 void sortPrimaryFirst(std::vector<DisplayMonitor>& monitors) {
-    std::stable_sort(monitors.begin(), monitors.end(),
-                     [](const DisplayMonitor& a, const DisplayMonitor& b) { return a.primary && !b.primary; });
+    std::stable_sort(monitors.begin(), monitors.end(), [](const DisplayMonitor& a, const DisplayMonitor& b) {
+        return a.primary && !b.primary;
+    });
 }
 
 bool monitorGetsView(int32_t multiMonitor, bool primary) {

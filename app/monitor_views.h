@@ -27,9 +27,9 @@ bool monitorGetsView(int32_t multiMonitor, bool primary);
 
 // What the platform found out about the monitor of an output.
 struct MonitorFacts {
-    bool known = false;          // the monitor's own information could be read
+    bool known = false; // the monitor's own information could be read
     int32_t monitorPixelWidth = 0;
-    bool physicalKnown = false;  // the EDID gave a plausible size
+    bool physicalKnown = false; // the EDID gave a plausible size
     float physicalWidthMm = 0;
 };
 

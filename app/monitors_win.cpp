@@ -3,7 +3,6 @@
 #include "core/log.h"
 #include "core/monitor_size.h"
 
-
 namespace vl {
 namespace {
 
@@ -73,10 +72,12 @@ EngineView makeEngineView(HWND window, HMONITOR monitor, const RECT& rect, bool 
         if (monitorPhysicalSize(info.szDevice, widthPx, heightPx, size)) {
             facts.physicalKnown = true;
             facts.physicalWidthMm = size.widthMm;
-            logMessage(L"display %ls: %ls %.0f x %.0f mm, %d x %d px", info.szDevice, size.monitorName.c_str(),
-                       static_cast<double>(size.widthMm), static_cast<double>(size.heightMm), widthPx, heightPx);
+            logMessage(L"display %ls: %ls %.0f x %.0f mm, %d x %d px", info.szDevice,
+                       size.monitorName.c_str(), static_cast<double>(size.widthMm),
+                       static_cast<double>(size.heightMm), widthPx, heightPx);
         } else {
-            logMessage(L"display %ls: no usable physical size; using the manual field of view", info.szDevice);
+            logMessage(L"display %ls: no usable physical size; using the manual field of view",
+                       info.szDevice);
         }
     }
     const DisplayRect place{rect.left, rect.top, rect.right, rect.bottom};

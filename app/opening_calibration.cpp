@@ -24,9 +24,10 @@ uint32_t fireworksForParticles(uint32_t particles) {
     return std::clamp<uint32_t>(particles / 9000, 20, 300);
 }
 
-CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& results, const std::string& gpuKey,
-                                         const std::string& gpuName, const std::string& driver, int32_t width,
-                                         int32_t height, float smokeScale) {
+CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& results,
+                                         const std::string& gpuKey, const std::string& gpuName,
+                                         const std::string& driver, int32_t width, int32_t height,
+                                         float smokeScale) {
     CalibrationEntry entry;
     entry.gpuKey = gpuKey;
     entry.gpuName = gpuName;
@@ -47,8 +48,9 @@ CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& r
     return entry;
 }
 
-EngineBudget openingCalibrationBudget(const std::vector<CalibrationTarget>& results, const EngineBudget& current,
-                                      int32_t syncInterval, int32_t refreshRate) {
+EngineBudget openingCalibrationBudget(const std::vector<CalibrationTarget>& results,
+                                      const EngineBudget& current, int32_t syncInterval,
+                                      int32_t refreshRate) {
     EngineBudget budget = current;
     if (!results.empty()) {
         const bool displayRate = syncInterval == 1 && refreshRate > 61;

@@ -18,14 +18,15 @@ std::vector<int32_t> openingCalibrationTargets(int32_t refreshRate);
 
 // The store entry of a finished search (`results` not empty); the time stamp
 // is left for the store to fill.
-CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& results, const std::string& gpuKey,
-                                         const std::string& gpuName, const std::string& driver, int32_t width,
-                                         int32_t height, float smokeScale);
+CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& results,
+                                         const std::string& gpuKey, const std::string& gpuName,
+                                         const std::string& driver, int32_t width, int32_t height,
+                                         float smokeScale);
 
 // The engine budget after the search: the display-rate target's budget when
 // presenting every refresh of a display above 61 Hz, else the 60 fps one.
-EngineBudget openingCalibrationBudget(const std::vector<CalibrationTarget>& results, const EngineBudget& current,
-                                      int32_t syncInterval, int32_t refreshRate);
+EngineBudget openingCalibrationBudget(const std::vector<CalibrationTarget>& results,
+                                      const EngineBudget& current, int32_t syncInterval, int32_t refreshRate);
 
 // The budget a finished target found sustainable; a target in which nothing
 // passed gives the search's smallest budget.

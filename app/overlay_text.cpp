@@ -26,22 +26,23 @@ std::wstring viewLine(const PanoramaLayout& layout) {
     const double upDown =
         (std::atan(first.centreY + first.halfHeight) - std::atan(first.centreY - first.halfHeight)) *
         kDegreesPerRadian;
-    return formatWide(L"view  %.1f x %.1f degrees (%ls)   panorama %.1f degrees across %zu screen(s)", across, upDown,
-                      layout.physical ? L"true size" : L"manual",
-                      static_cast<double>(layout.right - layout.left) * kDegreesPerRadian, layout.views.size());
+    return formatWide(L"view  %.1f x %.1f degrees (%ls)   panorama %.1f degrees across %zu screen(s)", across,
+                      upDown, layout.physical ? L"true size" : L"manual",
+                      static_cast<double>(layout.right - layout.left) * kDegreesPerRadian,
+                      layout.views.size());
 }
 
 std::wstring skyLine(const OverlaySkyFacts& sky) {
-    return formatWide(L"sky  %04d-%02d-%02d %02d:%02d local   %.4f, %.4f facing %.0f deg   %d stars to mag %.1f   "
-                      L"Moon %.0f%% lit, alt %.0f az %.0f",
-                      sky.year, sky.month, sky.day, sky.hour, sky.minute, sky.latitude, sky.longitude, sky.azimuth,
-                      sky.stars, sky.limitingMagnitude, sky.moonLitFraction * 100.0, sky.moonAltitude,
-                      sky.moonAzimuth);
+    return formatWide(
+        L"sky  %04d-%02d-%02d %02d:%02d local   %.4f, %.4f facing %.0f deg   %d stars to mag %.1f   "
+        L"Moon %.0f%% lit, alt %.0f az %.0f",
+        sky.year, sky.month, sky.day, sky.hour, sky.minute, sky.latitude, sky.longitude, sky.azimuth,
+        sky.stars, sky.limitingMagnitude, sky.moonLitFraction * 100.0, sky.moonAltitude, sky.moonAzimuth);
 }
 
 std::wstring workerLine(const OverlayFacts& facts) {
-    std::wstring line = formatWide(L"CPU use %.1f%% of all cores   workers %d   tasks:", facts.cpuSharePercent,
-                                   facts.workerCount);
+    std::wstring line = formatWide(L"CPU use %.1f%% of all cores   workers %d   tasks:",
+                                   facts.cpuSharePercent, facts.workerCount);
     const size_t shown = std::min(facts.tasksRun.size(), kOverlayTaskSlots);
     for (size_t slot = 0; slot < shown; ++slot) {
         line += formatWide(L" %llu", static_cast<unsigned long long>(facts.tasksRun[slot]));
@@ -58,23 +59,26 @@ const char* qualityLabel(int32_t quality) {
 
 std::vector<std::wstring> overlayTextLines(const OverlayFacts& facts) {
     std::vector<std::wstring> lines;
-    lines.push_back(formatWide(L"VELARION %ls   %.1f fps   frame %.2f ms", L"1.4.2", facts.fps, facts.frameMs));
-    lines.push_back(formatWide(L"CPU  show %.2f ms  record %.2f ms   GPU  sim %.2f  sparks %.2f  smoke %.2f  post "
-                               L"%.2f  total %.2f ms",
-                               facts.showMs, facts.recordMs, facts.gpuSimMs, facts.gpuSparksMs, facts.gpuSmokeMs,
-                               facts.gpuPostMs, facts.gpuTotalMs));
-    lines.push_back(formatWide(L"particles %u / budget %u (capacity %u)   smoke %u   spawned/frame %u   dropped %u",
-                               facts.aliveSparks, facts.budgetParticles, facts.budgetCapacity, facts.aliveSmoke,
-                               facts.sparksSpawned, facts.sparksDropped));
-    lines.push_back(formatWide(L"show: %ls   bursts %d (peak %d)   shells rising %d   devices %d   launches %llu",
-                               toWide(showPhaseName(static_cast<int32_t>(facts.phase))).c_str(), facts.activeBursts,
-                               facts.peakActiveBursts, static_cast<int>(facts.shellsInFlight),
-                               static_cast<int>(facts.groundEffects),
-                               static_cast<unsigned long long>(facts.launchCount)));
-    lines.push_back(formatWide(L"GPU  %ls  driver %ls  SM %ls  waves %ls  %dx%d  %ls", facts.adapterName.c_str(),
-                               driverText(facts.driverVersion).c_str(), shaderModelText(facts.shaderModel).c_str(),
-                               facts.waveOps ? L"on" : L"off", facts.width, facts.height,
-                               facts.hdr ? L"HDR" : L"SDR"));
+    lines.push_back(
+        formatWide(L"VELARION %ls   %.1f fps   frame %.2f ms", L"1.4.2", facts.fps, facts.frameMs));
+    lines.push_back(
+        formatWide(L"CPU  show %.2f ms  record %.2f ms   GPU  sim %.2f  sparks %.2f  smoke %.2f  post "
+                   L"%.2f  total %.2f ms",
+                   facts.showMs, facts.recordMs, facts.gpuSimMs, facts.gpuSparksMs, facts.gpuSmokeMs,
+                   facts.gpuPostMs, facts.gpuTotalMs));
+    lines.push_back(
+        formatWide(L"particles %u / budget %u (capacity %u)   smoke %u   spawned/frame %u   dropped %u",
+                   facts.aliveSparks, facts.budgetParticles, facts.budgetCapacity, facts.aliveSmoke,
+                   facts.sparksSpawned, facts.sparksDropped));
+    lines.push_back(formatWide(
+        L"show: %ls   bursts %d (peak %d)   shells rising %d   devices %d   launches %llu",
+        toWide(showPhaseName(static_cast<int32_t>(facts.phase))).c_str(), facts.activeBursts,
+        facts.peakActiveBursts, static_cast<int>(facts.shellsInFlight), static_cast<int>(facts.groundEffects),
+        static_cast<unsigned long long>(facts.launchCount)));
+    lines.push_back(formatWide(L"GPU  %ls  driver %ls  SM %ls  waves %ls  %dx%d  %ls",
+                               facts.adapterName.c_str(), driverText(facts.driverVersion).c_str(),
+                               shaderModelText(facts.shaderModel).c_str(), facts.waveOps ? L"on" : L"off",
+                               facts.width, facts.height, facts.hdr ? L"HDR" : L"SDR"));
     if (!facts.layout.views.empty()) {
         lines.push_back(viewLine(facts.layout));
     }
@@ -85,16 +89,16 @@ std::vector<std::wstring> overlayTextLines(const OverlayFacts& facts) {
                                static_cast<unsigned long long>(facts.videoMemoryUsed / kMiB),
                                static_cast<unsigned long long>(facts.videoMemoryBudget / kMiB),
                                static_cast<unsigned long long>(facts.privateBytes / kMiB)));
-    lines.push_back(formatWide(L"CPU  %ls  %d logical / %d cores (%dP+%dE)  %ls", toWide(facts.cpuBrand).c_str(),
-                               facts.logicalProcessors, facts.physicalCores, facts.performanceCores,
-                               facts.efficiencyCores, facts.simdPath ? L"AVX2" : L"scalar"));
+    lines.push_back(formatWide(L"CPU  %ls  %d logical / %d cores (%dP+%dE)  %ls",
+                               toWide(facts.cpuBrand).c_str(), facts.logicalProcessors, facts.physicalCores,
+                               facts.performanceCores, facts.efficiencyCores,
+                               facts.simdPath ? L"AVX2" : L"scalar"));
     lines.push_back(workerLine(facts));
-    lines.push_back(formatWide(L"quality %ls  render scale %.0f%%  smoke %.0f%%  max fireworks %d   keys: D overlay  "
-                               L"F finale  S screenshot  Space pause",
-                               toWide(qualityLabel(facts.quality)).c_str(),
-                               static_cast<double>(facts.renderScale) * 100.0,
-                               static_cast<double>(facts.smokeScale) * 100.0,
-                               static_cast<int>(facts.budgetFireworks)));
+    lines.push_back(formatWide(
+        L"quality %ls  render scale %.0f%%  smoke %.0f%%  max fireworks %d   keys: D overlay  "
+        L"F finale  S screenshot  Space pause",
+        toWide(qualityLabel(facts.quality)).c_str(), static_cast<double>(facts.renderScale) * 100.0,
+        static_cast<double>(facts.smokeScale) * 100.0, static_cast<int>(facts.budgetFireworks)));
     return lines;
 }
 

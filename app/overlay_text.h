@@ -14,11 +14,11 @@ namespace vl {
 
 struct OverlaySkyFacts {
     int32_t year = 1970, month = 1, day = 1, hour = 0, minute = 0; // local time of the sky
-    double latitude = 0, longitude = 0; // degrees
-    double azimuth = 0;                 // viewing direction, degrees
-    int32_t stars = 0;                  // catalogue stars in use
+    double latitude = 0, longitude = 0;                            // degrees
+    double azimuth = 0;                                            // viewing direction, degrees
+    int32_t stars = 0;                                             // catalogue stars in use
     double limitingMagnitude = 0;
-    double moonLitFraction = 0;         // 0..1
+    double moonLitFraction = 0;               // 0..1
     double moonAltitude = 0, moonAzimuth = 0; // degrees
 };
 

@@ -52,10 +52,17 @@ void paintPreview(HWND window) {
 
 LRESULT CALLBACK previewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    case WM_SIZE: InvalidateRect(window, nullptr, FALSE); return 0;
-    case WM_PAINT: paintPreview(window); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    case WM_SIZE:
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        paintPreview(window);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_TIMER:
         if (wParam == kParentCheckTimer) {
             if (!IsWindow(previewParent)) {
@@ -64,7 +71,8 @@ LRESULT CALLBACK previewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -123,8 +131,8 @@ int runPreview(const LaunchOptions& options) {
     GetClientRect(parent, &parentClient);
     const int32_t width = std::max<int32_t>(parentClient.right - parentClient.left, kMinimumPreviewSide);
     const int32_t height = std::max<int32_t>(parentClient.bottom - parentClient.top, kMinimumPreviewSide);
-    const HWND child = CreateWindowExW(0, L"VelarionPreview", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0,
-                                       width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND child = CreateWindowExW(0, L"VelarionPreview", L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0,
+                                       0, width, height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (child == nullptr) {
         return 1;
     }

@@ -1,8 +1,8 @@
 #include "app/process_facts.h"
 
 #include <ctime>
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 namespace vl {
 

@@ -80,16 +80,21 @@ SaverReaction saverReaction(SaverRuleState* state, const SaverEvent& event) {
         reaction.validate = true;
         return reaction;
     }
-    case SaverEventKind::EraseBackground: return answer(SaverAnswer::One);
+    case SaverEventKind::EraseBackground:
+        return answer(SaverAnswer::One);
     case SaverEventKind::SetCursor: {
         SaverReaction reaction = answer(SaverAnswer::One);
         reaction.hideCursor = true;
         return reaction;
     }
-    case SaverEventKind::WindowClose: return answer(SaverAnswer::Zero, L"WM_CLOSE");
-    case SaverEventKind::Key: return answer(SaverAnswer::Zero, L"key");
-    case SaverEventKind::MouseButton: return answer(SaverAnswer::Zero, L"mouse button");
-    case SaverEventKind::MouseMove: return mouseMoved(state, event);
+    case SaverEventKind::WindowClose:
+        return answer(SaverAnswer::Zero, L"WM_CLOSE");
+    case SaverEventKind::Key:
+        return answer(SaverAnswer::Zero, L"key");
+    case SaverEventKind::MouseButton:
+        return answer(SaverAnswer::Zero, L"mouse button");
+    case SaverEventKind::MouseMove:
+        return mouseMoved(state, event);
     case SaverEventKind::ActivateApp:
         if (event.code == 0 && state != nullptr && !state->rebuilding) {
             return answer(SaverAnswer::Zero, L"another application activated");
@@ -97,9 +102,12 @@ SaverReaction saverReaction(SaverRuleState* state, const SaverEvent& event) {
         return answer(SaverAnswer::Zero);
     case SaverEventKind::SessionChange:
         return answer(SaverAnswer::Zero, sessionChangeCloses(event.code) ? L"session change" : nullptr);
-    case SaverEventKind::Suspend: return answer(SaverAnswer::One, L"system suspending");
-    case SaverEventKind::DisplayState: return displayState(state, event.code);
-    case SaverEventKind::PowerOther: return answer(SaverAnswer::One);
+    case SaverEventKind::Suspend:
+        return answer(SaverAnswer::One, L"system suspending");
+    case SaverEventKind::DisplayState:
+        return displayState(state, event.code);
+    case SaverEventKind::PowerOther:
+        return answer(SaverAnswer::One);
     case SaverEventKind::DisplayChange: {
         SaverReaction reaction = answer(SaverAnswer::Zero);
         reaction.startRebuildTimer = true;
@@ -116,7 +124,8 @@ SaverReaction saverReaction(SaverRuleState* state, const SaverEvent& event) {
     }
     case SaverEventKind::SystemCommand:
         return answer(systemCommandSwallowed(event.code) ? SaverAnswer::Zero : SaverAnswer::Default);
-    case SaverEventKind::Other: break;
+    case SaverEventKind::Other:
+        break;
     }
     return answer(SaverAnswer::Default);
 }

@@ -29,8 +29,8 @@ enum class SaverEventKind {
     EraseBackground,
     SetCursor,
     WindowClose,
-    Key,           // key or system key down
-    MouseButton,   // any button down or a wheel turn
+    Key,         // key or system key down
+    MouseButton, // any button down or a wheel turn
     MouseMove,
     ActivateApp,   // `code` non-zero: activation, 0: deactivation
     SessionChange, // `code`: the session change code
@@ -57,10 +57,10 @@ struct SaverReaction {
     const wchar_t* closeReason = nullptr; // close the saver with this reason
     bool validate = false;                // validate the window's whole area (paint)
     bool hideCursor = false;
-    bool startRebuildTimer = false;       // (re)start the display-change timer
+    bool startRebuildTimer = false; // (re)start the display-change timer
     bool killRebuildTimer = false;
-    bool postRebuild = false;             // post the rebuild message to the thread
-    const wchar_t* displayLog = nullptr;  // "on" or "off (rendering paused)"
+    bool postRebuild = false;            // post the rebuild message to the thread
+    const wchar_t* displayLog = nullptr; // "on" or "off (rendering paused)"
 };
 
 // `state` is null before and after a run; the rules that need it then do nothing.

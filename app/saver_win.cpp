@@ -39,8 +39,8 @@ void registerNotices(SaverState& state) {
     }
     state.noticeWindow = state.windows.front();
     WTSRegisterSessionNotification(state.noticeWindow, NOTIFY_FOR_THIS_SESSION);
-    state.powerNotification =
-        RegisterPowerSettingNotification(state.noticeWindow, &kConsoleDisplayState, DEVICE_NOTIFY_WINDOW_HANDLE);
+    state.powerNotification = RegisterPowerSettingNotification(state.noticeWindow, &kConsoleDisplayState,
+                                                               DEVICE_NOTIFY_WINDOW_HANDLE);
 }
 
 void unregisterNotices(SaverState& state) {
@@ -56,9 +56,9 @@ void unregisterNotices(SaverState& state) {
 
 HWND createSaverWindow(const DisplayMonitor& monitor) {
     const DisplayRect& r = monitor.rect;
-    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"VelarionSaver", L"Velarion", WS_POPUP | WS_VISIBLE,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, L"VelarionSaver", L"Velarion",
+                           WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr,
+                           nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 void beginOpeningCalibrationWhenNeeded(SaverState& state) {
@@ -101,8 +101,8 @@ bool startSaver() {
         }
         if (monitorGetsView(state->settings.MultiMonitor, monitor.primary)) {
             const RECT rect{monitor.rect.left, monitor.rect.top, monitor.rect.right, monitor.rect.bottom};
-            views.push_back(
-                makeEngineView(window, static_cast<HMONITOR>(monitor.monitor), rect, monitor.primary, displays));
+            views.push_back(makeEngineView(window, static_cast<HMONITOR>(monitor.monitor), rect,
+                                           monitor.primary, displays));
         }
     }
     if (views.empty()) {

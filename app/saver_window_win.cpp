@@ -14,7 +14,8 @@ SaverEvent powerEvent(LPARAM lParam, WPARAM wParam) {
         event.kind = SaverEventKind::Suspend;
     } else if (wParam == PBT_POWERSETTINGCHANGE && lParam != 0) {
         const auto* setting = reinterpret_cast<const POWERBROADCAST_SETTING*>(lParam);
-        if (IsEqualGUID(setting->PowerSetting, kConsoleDisplayState) && setting->DataLength >= sizeof(DWORD)) {
+        if (IsEqualGUID(setting->PowerSetting, kConsoleDisplayState) &&
+            setting->DataLength >= sizeof(DWORD)) {
             DWORD value = 0;
             memcpy(&value, setting->Data, sizeof(value));
             event.kind = SaverEventKind::DisplayState;
@@ -28,18 +29,30 @@ SaverEvent decodeMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     SaverEvent event;
     event.code = wParam;
     switch (message) {
-    case WM_PAINT: event.kind = SaverEventKind::Paint; break;
-    case WM_ERASEBKGND: event.kind = SaverEventKind::EraseBackground; break;
-    case WM_SETCURSOR: event.kind = SaverEventKind::SetCursor; break;
-    case WM_CLOSE: event.kind = SaverEventKind::WindowClose; break;
+    case WM_PAINT:
+        event.kind = SaverEventKind::Paint;
+        break;
+    case WM_ERASEBKGND:
+        event.kind = SaverEventKind::EraseBackground;
+        break;
+    case WM_SETCURSOR:
+        event.kind = SaverEventKind::SetCursor;
+        break;
+    case WM_CLOSE:
+        event.kind = SaverEventKind::WindowClose;
+        break;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: event.kind = SaverEventKind::Key; break;
+    case WM_SYSKEYDOWN:
+        event.kind = SaverEventKind::Key;
+        break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
     case WM_XBUTTONDOWN:
     case WM_MOUSEWHEEL:
-    case WM_MOUSEHWHEEL: event.kind = SaverEventKind::MouseButton; break;
+    case WM_MOUSEHWHEEL:
+        event.kind = SaverEventKind::MouseButton;
+        break;
     case WM_MOUSEMOVE: {
         // The message's own coordinates are client coordinates of one window;
         // the rule compares screen positions.
@@ -51,13 +64,26 @@ SaverEvent decodeMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         event.tick = GetTickCount64();
         break;
     }
-    case WM_ACTIVATEAPP: event.kind = SaverEventKind::ActivateApp; break;
-    case WM_WTSSESSION_CHANGE: event.kind = SaverEventKind::SessionChange; break;
-    case WM_POWERBROADCAST: return powerEvent(lParam, wParam);
-    case WM_DISPLAYCHANGE: event.kind = SaverEventKind::DisplayChange; break;
-    case WM_TIMER: event.kind = SaverEventKind::Timer; break;
-    case WM_SYSCOMMAND: event.kind = SaverEventKind::SystemCommand; break;
-    default: event.kind = SaverEventKind::Other; break;
+    case WM_ACTIVATEAPP:
+        event.kind = SaverEventKind::ActivateApp;
+        break;
+    case WM_WTSSESSION_CHANGE:
+        event.kind = SaverEventKind::SessionChange;
+        break;
+    case WM_POWERBROADCAST:
+        return powerEvent(lParam, wParam);
+    case WM_DISPLAYCHANGE:
+        event.kind = SaverEventKind::DisplayChange;
+        break;
+    case WM_TIMER:
+        event.kind = SaverEventKind::Timer;
+        break;
+    case WM_SYSCOMMAND:
+        event.kind = SaverEventKind::SystemCommand;
+        break;
+    default:
+        event.kind = SaverEventKind::Other;
+        break;
     }
     return event;
 }
@@ -106,9 +132,12 @@ LRESULT CALLBACK saverWndProc(HWND window, UINT message, WPARAM wParam, LPARAM l
         requestSaverClose(reaction.closeReason);
     }
     switch (reaction.answer) {
-    case SaverAnswer::Zero: return 0;
-    case SaverAnswer::One: return 1;
-    case SaverAnswer::Default: break;
+    case SaverAnswer::Zero:
+        return 0;
+    case SaverAnswer::One:
+        return 1;
+    case SaverAnswer::Default:
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }

@@ -28,7 +28,8 @@ float viewZoomFor(const PanoramaLayout& layout) {
         return 1.0f;
     }
     const PanoramaView& first = layout.views.front();
-    const float s = first.pixelsPerUnit / std::max(static_cast<float>(first.height) * kThirtyDegreeFocal, 1.0f);
+    const float s =
+        first.pixelsPerUnit / std::max(static_cast<float>(first.height) * kThirtyDegreeFocal, 1.0f);
     return std::clamp(s, 0.5f, 4.0f);
 }
 

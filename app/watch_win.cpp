@@ -122,21 +122,27 @@ void watchKey(WatchState& state, WPARAM key) {
 LRESULT CALLBACK watchWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WatchState* state = watchState;
     switch (message) {
-    case WM_DESTROY: PostQuitMessage(0); return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
     case WM_SIZE:
         if (state != nullptr) {
             resizeWatch(*state, wParam, lParam);
         }
         return 0;
-    case WM_PAINT: ValidateRect(window, nullptr); return 0;
-    case WM_ERASEBKGND: return 1;
+    case WM_PAINT:
+        ValidateRect(window, nullptr);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
     case WM_KEYDOWN:
         if (state != nullptr) {
             watchKey(*state, wParam);
             return 0;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -227,8 +233,8 @@ HWND createWatchWindow(HMONITOR monitor) {
     return CreateWindowExW(
         0, L"VelarionWatch",
         L"Velarion  [F11 full screen, D diagnostics, F finale, 1-9 launch, S screenshot, Esc exit]",
-        WS_OVERLAPPEDWINDOW, work.left + (workWidth - width) / 2, work.top + (workHeight - height) / 2, width, height,
-        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        WS_OVERLAPPEDWINDOW, work.left + (workWidth - width) / 2, work.top + (workHeight - height) / 2, width,
+        height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
 }
 
 } // namespace

@@ -113,13 +113,11 @@ TEST(AdaptiveQuality, BudgetForLevelCutsScalesOnlyAtLowLevels) {
         float smoke, render;
     };
     const Case cases[] = {
-        {1.0f, 600000, 0.5f, 1.0f},
-        {0.85f, 510000, 0.5f, 1.0f},
-        {0.6f, 360000, 0.5f, 1.0f},     // 0.6 keeps the smoke
+        {1.0f, 600000, 0.5f, 1.0f},         {0.85f, 510000, 0.5f, 1.0f},
+        {0.6f, 360000, 0.5f, 1.0f},         // 0.6 keeps the smoke
         {0.52200625f, 313203, 0.25f, 1.0f}, // below 0.6: smoke halved
-        {0.45f, 270000, 0.25f, 1.0f},   // 0.45 keeps the render scale
-        {0.4437053f, 266223, 0.25f, 0.75f},
-        {0.3f, 180000, 0.25f, 0.75f},
+        {0.45f, 270000, 0.25f, 1.0f},       // 0.45 keeps the render scale
+        {0.4437053f, 266223, 0.25f, 0.75f}, {0.3f, 180000, 0.25f, 0.75f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);

@@ -156,8 +156,8 @@ TEST_F(HostWindows, PreviewPaintsPicturesUntilItsParentGoes) {
     parentClass.lpszClassName = L"VelarionTestParent";
     RegisterClassW(&parentClass);
     // A client area of 10 x 8 pixels: the child and the view are 16 x 16.
-    const HWND parent = CreateWindowExW(0, L"VelarionTestParent", L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 10, 8,
-                                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    const HWND parent = CreateWindowExW(0, L"VelarionTestParent", L"parent", WS_POPUP | WS_VISIBLE, 0, 0, 10,
+                                        8, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(parent, nullptr);
     LaunchOptions options;
     options.mode = LaunchMode::Preview;
@@ -167,7 +167,8 @@ TEST_F(HostWindows, PreviewPaintsPicturesUntilItsParentGoes) {
     const int code = runWith([&] { return runPreview(options); },
                              [&] {
                                  afterFrames(3, L"VelarionPreview");
-                                 const HWND child = FindWindowExW(parent, nullptr, L"VelarionPreview", nullptr);
+                                 const HWND child =
+                                     FindWindowExW(parent, nullptr, L"VelarionPreview", nullptr);
                                  GetClientRect(child, &childRect);
                                  PostMessageW(parent, WM_CLOSE, 0, 0);
                              });
@@ -193,8 +194,8 @@ TEST_F(HostWindows, WatchWindowDrawsTakesKeysAndClosesOnEscape) {
                              [&] {
                                  const HWND window = afterFrames(3, L"VelarionWatch");
                                  ASSERT_NE(window, nullptr);
-                                 for (WPARAM key : {WPARAM('1'), WPARAM('9'), WPARAM('F'), WPARAM('D'), WPARAM(VK_SPACE),
-                                                    WPARAM(VK_SPACE)}) {
+                                 for (WPARAM key : {WPARAM('1'), WPARAM('9'), WPARAM('F'), WPARAM('D'),
+                                                    WPARAM(VK_SPACE), WPARAM(VK_SPACE)}) {
                                      PostMessageW(window, WM_KEYDOWN, key, 0);
                                  }
                                  afterFrames(3, L"VelarionWatch");

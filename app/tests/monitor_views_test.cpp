@@ -49,8 +49,10 @@ TEST(MonitorViews, PlaceSizeAndPhysicalScale) {
 
     MonitorFacts unknownSize = facts;
     unknownSize.physicalKnown = false;
-    EXPECT_EQ(engineViewFromFacts(nullptr, handle(1), {0, 0, 100, 100}, true, unknownSize, {}).mmPerPixel, 0.0f);
-    EXPECT_EQ(engineViewFromFacts(nullptr, nullptr, {0, 0, 100, 100}, true, MonitorFacts{}, {}).mmPerPixel, 0.0f);
+    EXPECT_EQ(engineViewFromFacts(nullptr, handle(1), {0, 0, 100, 100}, true, unknownSize, {}).mmPerPixel,
+              0.0f);
+    EXPECT_EQ(engineViewFromFacts(nullptr, nullptr, {0, 0, 100, 100}, true, MonitorFacts{}, {}).mmPerPixel,
+              0.0f);
     MonitorFacts noPixels = facts;
     noPixels.monitorPixelWidth = 0;
     EXPECT_EQ(engineViewFromFacts(nullptr, handle(1), {0, 0, 100, 100}, true, noPixels, {}).mmPerPixel, 0.0f);
@@ -83,7 +85,8 @@ TEST(MonitorViews, HdrFactsFromTheMatchingDisplayElseTheFirstElseDefaults) {
         {handle(2), &none, false, 80, 1000},
     };
     for (const Case& c : cases) {
-        const EngineView view = engineViewFromFacts(nullptr, c.monitor, {0, 0, 10, 10}, true, MonitorFacts{}, *c.list);
+        const EngineView view =
+            engineViewFromFacts(nullptr, c.monitor, {0, 0, 10, 10}, true, MonitorFacts{}, *c.list);
         EXPECT_EQ(view.hdr, c.hdr);
         EXPECT_FLOAT_EQ(view.sdrWhiteNits, c.white);
         EXPECT_FLOAT_EQ(view.maxNits, c.peak);

@@ -70,17 +70,20 @@ TEST(OverlayText, EveryLineInOrder) {
     const std::vector<std::wstring> lines = overlayTextLines(sampleFacts());
     const std::vector<std::wstring> expected = {
         L"VELARION 1.4.2   59.9 fps   frame 16.68 ms",
-        L"CPU  show 0.50 ms  record 1.25 ms   GPU  sim 0.10  sparks 2.00  smoke 0.75  post 1.50  total 4.50 ms",
+        L"CPU  show 0.50 ms  record 1.25 ms   GPU  sim 0.10  sparks 2.00  smoke 0.75  post 1.50  total 4.50 "
+        L"ms",
         L"particles 123456 / budget 400000 (capacity 1048576)   smoke 2000   spawned/frame 900   dropped 3",
         L"show: finale   bursts 5 (peak 9)   shells rising 2   devices 1   launches 77",
         L"GPU  llvmpipe  driver 31.0.101.2130  SM 1.6  waves on  1920x1080  SDR",
         L"view  74.1 x 37.4 degrees (manual)   panorama 74.1 degrees across 1 screen(s)",
-        L"sky  2024-07-04 21:30 local   51.4779, -0.0015 facing 180 deg   42000 stars to mag 6.5   Moon 46% lit, "
+        L"sky  2024-07-04 21:30 local   51.4779, -0.0015 facing 180 deg   42000 stars to mag 6.5   Moon 46% "
+        L"lit, "
         L"alt 12 az 202",
         L"VRAM in use 300 MB of 2048 MB budget   RAM 512 MB",
         L"CPU  Test CPU 3000  16 logical / 8 cores (8P+0E)  AVX2",
         L"CPU use 12.3% of all cores   workers 2   tasks: 5 6 7",
-        L"quality High  render scale 75%  smoke 50%  max fireworks 60   keys: D overlay  F finale  S screenshot  "
+        L"quality High  render scale 75%  smoke 50%  max fireworks 60   keys: D overlay  F finale  S "
+        L"screenshot  "
         L"Space pause",
     };
     ASSERT_EQ(lines.size(), expected.size());

@@ -86,7 +86,8 @@ TEST(SaverRules, MouseMovesWithinAndAfterTheGracePeriod) {
         int32_t dx, dy;
         bool closes;
     };
-    const Case cases[] = {{7, 5, false}, {-7, -5, false}, {12, 0, false}, {7, 6, true}, {0, -13, true}, {-13, 0, true}};
+    const Case cases[] = {{7, 5, false}, {-7, -5, false}, {12, 0, false},
+                          {7, 6, true},  {0, -13, true},  {-13, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
         SaverRuleState copy = state;
@@ -171,10 +172,10 @@ TEST(SaverRules, SystemCommandsThatAreSwallowed) {
         bool swallowed;
     };
     const Case cases[] = {
-        {0xF040, true}, {0xF050, true}, {0xF100, true}, {0xF130, true}, {0xF140, true},
-        {0xF143, true}, // the low four bits are the system's own
-        {0xF060, false}, // close
-        {0xF020, false}, // minimise
+        {0xF040, true},  {0xF050, true}, {0xF100, true},
+        {0xF130, true},  {0xF140, true}, {0xF143, true}, // the low four bits are the system's own
+        {0xF060, false},                                 // close
+        {0xF020, false},                                 // minimise
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.wParam);
