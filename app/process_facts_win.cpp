@@ -1,8 +1,9 @@
 #include "app/process_facts.h"
 
 #include <ctime>
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h> // after windows.h, which it needs
 
 namespace vl {
 
