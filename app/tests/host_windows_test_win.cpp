@@ -124,6 +124,42 @@ TEST_F(HostWindows, MouseMovesCloseOnlyBeyondTheThreshold) {
     }
 }
 
+// A console display notification as the system sends it.
+struct DisplayNotice {
+    POWERBROADCAST_SETTING setting;
+    BYTE rest[sizeof(DWORD)];
+};
+
+TEST_F(HostWindows, SaverDrawsNothingWhileTheDisplayIsOff) {
+    DisplayNotice off{};
+    off.setting.PowerSetting = kConsoleDisplayState;
+    off.setting.DataLength = sizeof(DWORD);
+    DisplayNotice on = off;
+    const DWORD onValue = 1;
+    memcpy(on.setting.Data, &onValue, sizeof(onValue));
+    uint64_t framesWhileOff = 0;
+    const int code = runWith(runSaver, [&] {
+        const HWND window = afterFrames(3, L"VelarionSaver");
+        ASSERT_NE(window, nullptr);
+        PostMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                     reinterpret_cast<LPARAM>(&off.setting));
+        std::this_thread::sleep_for(500ms);
+        const uint64_t atOff = hostFramesShown();
+        std::this_thread::sleep_for(1500ms);
+        framesWhileOff = hostFramesShown() - atOff;
+        PostMessageW(window, WM_POWERBROADCAST, PBT_POWERSETTINGCHANGE,
+                     reinterpret_cast<LPARAM>(&on.setting));
+        afterFrames(3, L"VelarionSaver");
+        PostMessageW(window, WM_WTSSESSION_CHANGE, 7, 0); // the workstation is locked
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(framesWhileOff, 0u);
+    const std::string log = logText();
+    EXPECT_EQ(count(log, "saver: display off (rendering paused)"), 1u) << log;
+    EXPECT_EQ(count(log, "saver: display on"), 1u) << log;
+    EXPECT_EQ(count(log, "saver: closing (session change)"), 1u) << log;
+}
+
 TEST_F(HostWindows, SaverRebuildsAfterADisplayChange) {
     const int code = runWith(runSaver, [&] {
         const HWND window = afterFrames(3, L"VelarionSaver");
