@@ -87,7 +87,8 @@ EngineBudget chooseBudget(const Settings& settings, const BudgetAdapter& adapter
         budget.smokeScale = 0.5f;
     }
     const uint64_t wanted = uint64_t{budget.particles} * 3 / 2;
-    const uint64_t capacity = std::clamp<uint64_t>(std::min(memorySlots(adapter), wanted), kMinCapacity, kMaxCapacity);
+    const uint64_t capacity =
+        std::clamp<uint64_t>(std::min(memorySlots(adapter), wanted), kMinCapacity, kMaxCapacity);
     budget.capacity = static_cast<uint32_t>(capacity);
     budget.particles = std::min(budget.particles, particleLimit(budget.capacity));
     budget.smokeCapacity = p.tier >= 4 ? 131072u : 65536u;

@@ -27,9 +27,9 @@ bool candidateAt(const FlashLight& light, double showTime, LightCandidate& out) 
     if (age < 0.0f)
         return false;
     const float flash = std::exp(-22.222221f * age) * light.flash;
-    const float glow = age < light.glowDuration
-                           ? (1.0f - 0.6f * age / light.glowDuration) * std::min(1.0f, 6.6666665f * age) * light.glow
-                           : 0.0f;
+    const float glow = age < light.glowDuration ? (1.0f - 0.6f * age / light.glowDuration) *
+                                                      std::min(1.0f, 6.6666665f * age) * light.glow
+                                                : 0.0f;
     const float strength = flash + glow;
     if (!(strength > 0.0f)) // also drops a damaged light, which would spoil the ordering
         return false;
@@ -44,7 +44,10 @@ bool candidateAt(const FlashLight& light, double showTime, LightCandidate& out) 
 }
 
 void setPointLight(Light& light, const LightCandidate& c) {
-    light = {{c.position.x, c.position.y, c.position.z}, c.strength, {c.colour.x, c.colour.y, c.colour.z}, c.radius};
+    light = {{c.position.x, c.position.y, c.position.z},
+             c.strength,
+             {c.colour.x, c.colour.y, c.colour.z},
+             c.radius};
 }
 
 void setDirectLight(ViewConstants& constants, int index, const LightCandidate& c) {
@@ -170,8 +173,8 @@ void galacticFrame(const NightSky& sky, ViewConstants& constants) {
 }
 
 ViewConstants viewConstants(const Settings& settings, const PanoramaView& view, const ViewOutput& output,
-                            double showTime, uint32_t scenarioHash, const std::vector<FlashLight>& flashLights,
-                            const NightSky* sky) {
+                            double showTime, uint32_t scenarioHash,
+                            const std::vector<FlashLight>& flashLights, const NightSky* sky) {
     ViewConstants c;
     setView(c, view);
     setScene(c, settings, showTime, scenarioHash);

@@ -26,7 +26,7 @@ struct Light {
     float position[3] = {0, 0, 0}; // metres
     float strength = 0;            // unweighted, as it shines now
     float colour[3] = {0, 0, 0};
-    float radius = 0;              // metres
+    float radius = 0; // metres
 };
 static_assert(sizeof(Light) == 32);
 
@@ -36,16 +36,16 @@ struct ViewConstants {
     float cameraPosition[3] = {0, 0, 0};
     float viewWindow[4] = {0, 0, 0, 0}; // centreX, halfWidth, centreY, halfHeight
     float pixelsPerUnit = 0;
-    float viewSize[2] = {0, 0};        // pixels
+    float viewSize[2] = {0, 0}; // pixels
     float inverseViewSize[2] = {0, 0};
     float exposureScale = 0;
-    float streakTime = 0;              // seconds
+    float streakTime = 0; // seconds
     float spriteScale = 0;
     float extinctionPerMetre = 0;
     float unused64[3] = {0, 0, 0};
-    float timeOfHour = 0;              // show time modulo 3600 s
+    float timeOfHour = 0; // show time modulo 3600 s
     float unused80 = 0;
-    float farDistance = 0;             // metres
+    float farDistance = 0; // metres
     float unused88 = 0;
     float stars = 0;
     float bloom = 0;
@@ -60,7 +60,7 @@ struct ViewConstants {
     float unused140 = 0;
     float sceneInfo[4] = {0, 0, 0, 0}; // 1, scenario hash, ground silhouette, 1
     int32_t toneMapper = 0;
-    float sdrWhite = 0;                // nits
+    float sdrWhite = 0; // nits
     float peakNits = 0;
     float saturation = 0;
     float starDensity = 0;
@@ -71,10 +71,10 @@ struct ViewConstants {
     float directDirections[kDirectLightCount][4] = {}; // unit direction from the camera, intensity
     float directColours[kDirectLightCount][4] = {};    // colour, angular size
     int32_t directLightCount = 0;
-    float silhouetteTangent = 0;       // highest tangent of elevation with a ground silhouette
+    float silhouetteTangent = 0; // highest tangent of elevation with a ground silhouette
     float lensEffects = 0;
-    float outputEncoding = 0;          // 1 for an HDR output, 3 otherwise
-    float galacticFrame[16] = {};      // from the night sky; zero without one
+    float outputEncoding = 0;     // 1 for an HDR output, 3 otherwise
+    float galacticFrame[16] = {}; // from the night sky; zero without one
 };
 static_assert(sizeof(ViewConstants) == 1552);
 static_assert(offsetof(ViewConstants, pointLightCount) == 124);
@@ -97,8 +97,8 @@ struct ViewOutput {
 
 // The whole block for one view. `sky` may be null (no real sky).
 ViewConstants viewConstants(const Settings& settings, const PanoramaView& view, const ViewOutput& output,
-                            double showTime, uint32_t scenarioHash, const std::vector<FlashLight>& flashLights,
-                            const NightSky* sky);
+                            double showTime, uint32_t scenarioHash,
+                            const std::vector<FlashLight>& flashLights, const NightSky* sky);
 
 // Zeroes the point lights before they are filled.
 void clearLights(ViewConstants& constants);

@@ -9,6 +9,7 @@
 #include "gpu/buffer.h"
 #include "gpu/swapchain.h"
 #include "gpu/texture.h"
+#include "render/pipelines.h"
 
 #include <cstdint>
 #include <vector>
@@ -16,10 +17,13 @@
 namespace vl {
 
 inline constexpr int kBloomLevels = 6;
-inline constexpr VkFormat kSdrOutputFormat = VK_FORMAT_R8G8B8A8_UNORM;
-inline constexpr VkFormat kHdrOutputFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
-inline constexpr VkFormat kSceneFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
-inline constexpr VkFormat kBloomFormat = VK_FORMAT_B10G11R11_UFLOAT_PACK32;
+// The formats the drawing pipelines are built for.
+inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
+inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
+inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
+// Half floats: the bloom programs' storage images are declared in that
+// format (the shader compiler here cannot declare a packed float format).
+inline constexpr VkFormat kBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 
 // Where the picture sits in a readback buffer: tightly packed rows.
 struct ReadbackFootprint {
@@ -43,6 +47,7 @@ struct RenderOutput {
     // The composite's destination: the picture of an off-screen output, and
     // for a window output the frame copied into the acquired image.
     GpuTexture offscreenTarget;
+    VkFramebuffer pictureFramebuffer = VK_NULL_HANDLE;
     GpuBuffer readback;
     ReadbackFootprint readbackFootprint;
     int32_t width = 0;
@@ -50,6 +55,8 @@ struct RenderOutput {
     VkFormat format = kSdrOutputFormat;
     GpuTexture sceneTarget;
     GpuTexture smokeTarget;
+    VkFramebuffer sceneFramebuffer = VK_NULL_HANDLE;
+    VkFramebuffer smokeFramebuffer = VK_NULL_HANDLE;
     GpuTexture persistence[2];
     int32_t persistenceIndex = 0;
     bool historyValid = false;

@@ -1,7 +1,6 @@
 #include "render/renderer.h"
 
 #include "core/log.h"
-#include "gpu/format_support.h"
 #include "gpu/queries.h"
 #include "gpu/result_text.h"
 #include "gpu/timeline.h"
@@ -57,6 +56,10 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        for (int i = kParticleBufferCount - 1; i >= 0; --i) {
+            destroyBuffer(particleBuffers[i]);
+        }
+        releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
         }
@@ -88,10 +91,21 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
-    bloomFormatSupported = formatHasFeatures(device, kBloomFormat,
-                                             VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT |
-                                                 VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT) &&
-                           device.facts.storageImageWriteWithoutFormat;
+    if (!loadDrawFunctions(device, drawFn)) {
+        if (error != nullptr) {
+            *error = L"Pipeline creation failed (the GPU driver rejected a shader).";
+        }
+        return false;
+    }
+    if (!createPipelines(error)) {
+        return false;
+    }
+    if (!createParticleBuffers()) {
+        if (error != nullptr) {
+            *error = L"Could not allocate the particle buffers (out of video memory?)";
+        }
+        return false;
+    }
     buildFontAtlas();
     buildNoiseTexture();
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",

@@ -16,13 +16,20 @@
 #include "gpu/barriers.h"
 #include "gpu/buffer.h"
 #include "gpu/commands.h"
+#include "gpu/draw_functions.h"
 #include "gpu/device.h"
 #include "gpu/program.h"
 #include "gpu/texture.h"
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/output_frame.h"
 #include "render/render_output.h"
+#include "render/particle_buffers.h"
+#include "render/pipelines.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 
 #include <cstdint>
 #include <functional>
@@ -161,11 +168,19 @@ class Renderer {
     // Waits until a new frame can start without more than two in flight;
     // false on a time-out.
     bool waitFrameLatency(uint32_t timeoutMs);
+    // Records one output's frame (after the simulation): `viewConstants`
+    // holds the 1552-byte view record, `quads` 48-byte overlay quads and
+    // `sprites` 64-byte sky sprites. Nothing for an invalid output, a lost
+    // device or missing targets.
+    void renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
+                      uint32_t quadCount, const void* sprites, uint32_t spriteCount);
+    // A copy of the view constants for a target of sx, sy times the output's
+    // size, in the ring (1792 bytes).
+    UploadAllocation scaledViewConstants(const void* viewConstants, float sx, float sy);
+
     // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
     // for the GPU first); false when nothing is pending or readable.
     bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
-    // The formats the bloom chains use (their own when storage allows it).
-    VkFormat bloomFormat() const;
 
     // The overlay's font atlas and the smoke's noise texture; a failure
     // leaves the texture absent, which its draw tolerates.
@@ -174,6 +189,23 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
+
+    // The particle buffers, their views and the identity list; false when a
+    // buffer could not be had.
+    bool createParticleBuffers();
+    // Records one frame of the GPU particle simulation: the show's burst
+    // uploads and spawn requests of `work`, with its two totals as the
+    // emission thread counts. Completes the renderer's fields of `constants`.
+    void simulate(const EmissionLists& work, SimConstants& constants);
+    // Copies processor-simulated particles for drawing (after simulate).
+    void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
+                            uint64_t smokeCount);
+    // An indirect dispatch of the currently bound compute tables.
+    void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
 
     // --- fields ---
     RendererDesc desc;
@@ -212,6 +244,17 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
+
+    GpuBuffer particleBuffers[kParticleBufferCount];
+    uint32_t cpuSparkCount = 0;
+    uint32_t cpuSmokeCount = 0;
+    uint32_t aliveIndex = 0; // the ping-pong index: which list the simulation reads
+    UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -231,11 +274,11 @@ class Renderer {
     int32_t fontAtlasWidth = 0;
     int32_t fontAtlasHeight = 0;
 
+    GpuDrawFunctions drawFn;
     std::vector<RenderOutput> outputs;
     int32_t pendingScreenshotOutput = -1;
     // Sync interval 1 (wait for the display) when set, else 0.
     bool presentSync = true;
-    bool bloomFormatSupported = false;
 
   private:
     bool createDevice(std::wstring& error);
@@ -256,7 +299,23 @@ class Renderer {
     void finishOutputs();
     VkResult submitFrame();
     void presentOutputs();
+    void makePictureTarget(RenderOutput& output);
+    UploadAllocation passConstants(const PassConstants& pass);
+    void beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target, bool clear);
+    void endTargetPass();
+    void useGraphics(const GpuProgram& program);
+    void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
+    void drawScene(RenderOutput& output, const UploadAllocation& viewAddress, const UploadAllocation& sceneView,
+                   const void* sprites, uint32_t spriteCount);
+    void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
+    GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
+                                 const OutputParams& params);
+    void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    void measureExposure(RenderOutput& output, const OutputParams& params);
+    void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                   const void* quads, uint32_t quadCount);
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl

@@ -40,6 +40,7 @@ void convertPictureToBgra(const uint8_t* source, const ReadbackFootprint& footpr
     const uint32_t height = footprint.height;
     pixels.assign(static_cast<size_t>(width) * height * 4, 0);
     const bool halfFloat = footprint.format == VK_FORMAT_R16G16B16A16_SFLOAT;
+    const bool blueFirst = footprint.format == VK_FORMAT_B8G8R8A8_UNORM;
     for (uint32_t y = 0; y < height; ++y) {
         const uint8_t* row = source + footprint.offset + static_cast<uint64_t>(footprint.rowPitch) * y;
         uint8_t* out = pixels.data() + static_cast<size_t>(y) * width * 4;
@@ -52,7 +53,10 @@ void convertPictureToBgra(const uint8_t* source, const ReadbackFootprint& footpr
                     rgb[c] = scrgbToSrgbByte(halfBitsToFloat(channels[c]));
                 }
             } else {
-                std::memcpy(rgb, row + x * 4, 3);
+                const uint8_t* texel = row + x * 4;
+                rgb[0] = texel[blueFirst ? 2 : 0];
+                rgb[1] = texel[1];
+                rgb[2] = texel[blueFirst ? 0 : 2];
             }
             out[x * 4 + 0] = rgb[2];
             out[x * 4 + 1] = rgb[1];

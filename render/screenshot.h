@@ -1,6 +1,6 @@
 #pragma once
-// Turning an output's picture as read back (8-bit RGBA, or scRGB half
-// floats) into 8-bit B, G, R, 255 pixels for screenshots, captures and the
+// Turning an output's picture as read back (8-bit RGBA or BGRA, or scRGB
+// half floats) into 8-bit B, G, R, 255 pixels for screenshots, captures and the
 // preview picture.
 
 #include "render/render_output.h"

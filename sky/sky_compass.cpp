@@ -30,8 +30,8 @@ StripPlace stripPlace(const PanoramaView& view, float cellHeight) {
     const float horizon = std::max(0.0f, height * (view.centreY / view.halfHeight + 1.0f) * 0.5f);
     const float room = height - horizon;
     const float needed = cellHeight + 4.0f + place.height;
-    place.top = room >= cellHeight + place.height + 12.0f ? horizon + (room - needed) * 0.5f
-                                                          : height - needed - 4.0f;
+    place.top =
+        room >= cellHeight + place.height + 12.0f ? horizon + (room - needed) * 0.5f : height - needed - 4.0f;
     return place;
 }
 
@@ -63,7 +63,8 @@ void addTick(float x, int degree, const StripPlace& place, OverlayLists& lists) 
                            degree % 45 == 0 ? kCardinalColour : kTickColour});
 }
 
-void addLabel(float x, int degree, int numbers, const StripPlace& place, float cellHeight, OverlayLists& lists) {
+void addLabel(float x, int degree, int numbers, const StripPlace& place, float cellHeight,
+              OverlayLists& lists) {
     OverlayTextRun run;
     run.x = x;
     run.y = place.top + place.height + cellHeight * 0.5f + 4.0f;

@@ -3,8 +3,8 @@
 // or five, as the scale allows), longer ticks every 5, 10 and 45 degrees, the
 // eight wind names and degree numbers. Engine thread.
 
-#include "sky/sky_overlay_records.h"
 #include "show/panorama_layout.h"
+#include "sky/sky_overlay_records.h"
 
 namespace vl {
 

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 
@@ -52,7 +52,7 @@ Vec3d gridDirection(int ra, int dec) {
 }
 
 struct GridPoint {
-    float x = 0, y = 0; // normalised
+    float x = 0, y = 0;   // normalised
     float px = 0, py = 0; // pixels
 };
 
@@ -76,8 +76,8 @@ bool segmentMeetsView(const PanoramaView& view, const GridPoint& a, const GridPo
            std::min(a.py, b.py) <= h + 2.0f && std::max(a.py, b.py) >= -2.0f;
 }
 
-void addGridSegment(const PanoramaView& view, const GridCircle& circle, const GridPoint& a, const GridPoint& b,
-                    std::vector<SkySprite>& sprites) {
+void addGridSegment(const PanoramaView& view, const GridCircle& circle, const GridPoint& a,
+                    const GridPoint& b, std::vector<SkySprite>& sprites) {
     const float w = skyLineWidth(view);
     float thickness = 0.42f * w, brightness = 0.013f;
     if (circle.equator) {
@@ -214,7 +214,8 @@ void addSkyGrid(const NightSky& sky, const PanoramaView& view, std::vector<SkySp
     std::vector<EdgeMark>* markTarget = wantMarks ? &marks : nullptr;
     const double a0 = sky.options.viewAzimuth;
     for (int ra = 0; ra < 360; ra += 5)
-        addGridLine(sky.equatorialToHorizon, view, a0, {true, ra, ra % 15 == 0, false}, lineTarget, markTarget);
+        addGridLine(sky.equatorialToHorizon, view, a0, {true, ra, ra % 15 == 0, false}, lineTarget,
+                    markTarget);
     for (int dec = -85; dec <= 85; dec += 5)
         addGridLine(sky.equatorialToHorizon, view, a0, {false, dec, dec % 10 == 0, dec == 0}, lineTarget,
                     markTarget);

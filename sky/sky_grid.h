@@ -4,9 +4,9 @@
 // as faint lines, and the coordinates where they leave the screen as edge
 // ticks and labels. Engine thread.
 
+#include "show/panorama_layout.h"
 #include "sky/astronomy.h"
 #include "sky/sky_overlay_records.h"
-#include "show/panorama_layout.h"
 
 #include <cstdint>
 #include <vector>

@@ -113,8 +113,8 @@ void addObjectLabels(const NightSky& sky, const PanoramaView& view, std::vector<
     const float nameLimit = horizonRow(view) - 4.0f;
     std::vector<NameBox> placed;
     for (const MessierObject& object : sky.messierObjects) {
-        const Vec3d c = multiplyMatrix3(sky.equatorialToHorizon, Vec3d{object.centre.x, object.centre.y,
-                                                                        object.centre.z});
+        const Vec3d c = multiplyMatrix3(sky.equatorialToHorizon,
+                                        Vec3d{object.centre.x, object.centre.y, object.centre.z});
         if (c.z < -0.02 || c.z > 0.9999)
             continue;
         const SkyProjection centre = projectSkyToView(view, sky.options.viewAzimuth, c, kLabelMargin);

@@ -2,8 +2,8 @@
 // The Messier objects of one view: a small procedural ellipse per object,
 // shaped by its axes and position angle, and its name beside it. Engine thread.
 
-#include "sky/sky_overlay_records.h"
 #include "show/panorama_layout.h"
+#include "sky/sky_overlay_records.h"
 
 #include <vector>
 

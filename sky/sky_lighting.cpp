@@ -55,7 +55,8 @@ HorizonPlace bodyAltAz(const NightSky& sky, int slot) {
         return place;
     const SkyBody& body = sky.bodies[static_cast<size_t>(slot)];
     place.altitude = vectorToAltAz(
-        multiplyMatrix3(sky.horizonFrame, equatorialVector(body.rightAscension, body.declination)), place.azimuth);
+        multiplyMatrix3(sky.horizonFrame, equatorialVector(body.rightAscension, body.declination)),
+        place.azimuth);
     return place;
 }
 

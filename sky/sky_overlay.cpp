@@ -21,9 +21,15 @@ constexpr double kFaintestShown = 0.6;
 constexpr double kPointMargin = 0.02;
 
 // Tints of the planets 2..8 (Mercury .. Neptune).
-constexpr Vec3 kPlanetTint[kSkyBodyCount] = {
-    {}, {}, {0.92f, 0.86f, 0.80f}, {1.0f, 0.98f, 0.92f}, {1.0f, 0.62f, 0.42f}, {1.0f, 0.95f, 0.86f},
-    {1.0f, 0.92f, 0.74f}, {0.78f, 0.95f, 1.0f}, {0.70f, 0.80f, 1.0f}};
+constexpr Vec3 kPlanetTint[kSkyBodyCount] = {{},
+                                             {},
+                                             {0.92f, 0.86f, 0.80f},
+                                             {1.0f, 0.98f, 0.92f},
+                                             {1.0f, 0.62f, 0.42f},
+                                             {1.0f, 0.95f, 0.86f},
+                                             {1.0f, 0.92f, 0.74f},
+                                             {0.78f, 0.95f, 1.0f},
+                                             {0.70f, 0.80f, 1.0f}};
 
 Vec3d toDouble(const Vec3& v) {
     return {v.x, v.y, v.z};
@@ -66,7 +72,9 @@ bool constellationEnds(const NightSky& sky, const PanoramaView& view, const Cons
     const SkyProjection pb = projectSkyToView(view, a0, b, 4.0);
     if (!pa.visible || !pb.visible || std::abs(pa.x - pb.x) > 1.5f)
         return false; // out of sight, or across the seam behind the viewer
-    const auto beyond = [](float u, float v) { return (u > 1.02f && v > 1.02f) || (u < -1.02f && v < -1.02f); };
+    const auto beyond = [](float u, float v) {
+        return (u > 1.02f && v > 1.02f) || (u < -1.02f && v < -1.02f);
+    };
     if (beyond(pa.x, pb.x) || beyond(pa.y, pb.y))
         return false;
     const float halfW = static_cast<float>(view.width) * 0.5f, halfH = static_cast<float>(view.height) * 0.5f;
@@ -120,7 +128,8 @@ int addStars(const NightSky& sky, const PanoramaView& view, std::vector<SkySprit
         if (star.magnitude + k > limit + kFaintestShown)
             continue;
         const float pixels = (1.0f + 0.25f * std::clamp((1.5f - star.magnitude) * 0.5f, 0.0f, 1.0f)) * s1;
-        SkySprite s = pointSprite(view, p, pixels, star.colour, star.magnitude, k, sky.options.starBrightness);
+        SkySprite s =
+            pointSprite(view, p, pixels, star.colour, star.magnitude, k, sky.options.starBrightness);
         // Stars low in the sky twinkle most.
         const double high = 1.0 - std::sin(std::max(p.altitude, 0.0) * kRadians);
         s.a[0] = static_cast<float>(high * high * high * 0.55 + 0.12);
@@ -144,7 +153,8 @@ void addPlanets(const NightSky& sky, const PanoramaView& view, std::vector<SkySp
         const double k = atmosphericExtinction(p.altitude);
         if (k + body.magnitude > sky.options.limitingMagnitude + kFaintestShown)
             continue;
-        SkySprite s = pointSprite(view, p, pixels, kPlanetTint[slot], body.magnitude, k, sky.options.starBrightness);
+        SkySprite s =
+            pointSprite(view, p, pixels, kPlanetTint[slot], body.magnitude, k, sky.options.starBrightness);
         s.a[0] = 0.04f; // planets barely twinkle
         s.a[1] = 0.5f;
         sprites.push_back(s);

@@ -5,8 +5,8 @@
 // rebuilds it for every view a few times per second of sky time; engine
 // thread.
 
-#include "sky/sky_overlay_records.h"
 #include "show/panorama_layout.h"
+#include "sky/sky_overlay_records.h"
 
 #include <vector>
 

@@ -12,10 +12,10 @@
 namespace vl {
 
 enum SkySpriteType : int32_t {
-    kSkyPoint = 0,     // star or planet
+    kSkyPoint = 0, // star or planet
     kSkyMoonDisc = 1,
-    kSkyLine = 2,      // constellation or grid line
-    kSkyEllipse = 3,   // Messier object
+    kSkyLine = 2,    // constellation or grid line
+    kSkyEllipse = 3, // Messier object
 };
 
 // One instance of the sky shaders (64 bytes, little-endian, laid out as the

@@ -22,7 +22,8 @@ double refraction(double trueAltitude);
 // Visible when the refracted altitude is at least -0.5 degrees and the point
 // lies within `margin` beyond the view's edges (in normalised units).
 // `viewAzimuth` is the azimuth the panorama faces, degrees.
-SkyProjection projectSkyToView(const PanoramaView& view, double viewAzimuth, const Vec3d& direction, double margin);
+SkyProjection projectSkyToView(const PanoramaView& view, double viewAzimuth, const Vec3d& direction,
+                               double margin);
 
 // Conversions between normalised coordinates and output pixels (y downward).
 inline float pixelX(const PanoramaView& view, float x) {

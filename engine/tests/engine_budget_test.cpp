@@ -20,6 +20,7 @@ TEST(EngineBudget, StartBudgetFromPresetAdapterAndMemory) {
     };
     const BudgetAdapter warp{true, false, 0, 0};
     const BudgetAdapter discrete{false, false, 0, 0};
+    // clang-format off
     const Case cases[] = {
         {"automatic on the software adapter", 0, 0, 0, 0, warp, false, {150000, 30, 0.5f, 0.25f, 225000, 65536}},
         {"automatic, unified memory", 0, 0, 0, 0, {false, true, 0, kGiB}, false, {320000, 45, 1.0f, 0.35f, 480000, 65536}},
@@ -42,6 +43,7 @@ TEST(EngineBudget, StartBudgetFromPresetAdapterAndMemory) {
         {"preview", 5, 500, 99, 0, warp, true, {60000, 12, 0.5f, 0.5f, 131072, 131072}},
         {"a quality beyond the presets", 7, 0, 0, 0, discrete, false, {400000, 60, 1.0f, 0.5f, 600000, 131072}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Settings s;
         s.Quality = c.quality;
@@ -68,7 +70,7 @@ TEST(EngineBudget, LaterBudgetsMoveInsideTheCapacities) {
     };
     const Case cases[] = {
         {{900000, 80, 0.75f, 0.35f, 8388608, 131072}, 699050, 699050, 80}, // capacity is the engine's own
-        {{10000, 3, 0.5f, 0.25f, 0, 0}, 10000, 20000, 4},                 // the show plans with its floors
+        {{10000, 3, 0.5f, 0.25f, 0, 0}, 10000, 20000, 4},                  // the show plans with its floors
         {{699051, 60, 1.0f, 0.5f, 1048576, 65536}, 699050, 699050, 60},
     };
     for (const Case& c : cases) {

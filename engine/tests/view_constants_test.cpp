@@ -69,10 +69,22 @@ TEST(ViewConstants, SettingsAndDisplayEntries) {
         float expected;
     };
     const Case cases[] = {
-        {"exposure -1 EV", [](Settings& s) { s.Exposure = -10; }, {}, &ViewConstants::exposureScale, 2500000.0f},
+        {"exposure -1 EV",
+         [](Settings& s) { s.Exposure = -10; },
+         {},
+         &ViewConstants::exposureScale,
+         2500000.0f},
         {"exposure 0", [](Settings&) {}, {}, &ViewConstants::exposureScale, 5000000.0f},
-        {"black background hides the stars", [](Settings& s) { s.Background = 0; }, {}, &ViewConstants::stars, 0.0f},
-        {"black background has no horizon", [](Settings& s) { s.Background = 0; }, {}, &ViewConstants::horizon, 0.0f},
+        {"black background hides the stars",
+         [](Settings& s) { s.Background = 0; },
+         {},
+         &ViewConstants::stars,
+         0.0f},
+        {"black background has no horizon",
+         [](Settings& s) { s.Background = 0; },
+         {},
+         &ViewConstants::horizon,
+         0.0f},
         {"stars off", [](Settings& s) { s.Stars = 0; }, {}, &ViewConstants::stars, 0.0f},
         {"night sky with stars", [](Settings&) {}, {}, &ViewConstants::stars, 1.0f},
         {"horizon glow off", [](Settings& s) { s.Horizon = 0; }, {}, &ViewConstants::horizon, 0.6f},
@@ -81,9 +93,16 @@ TEST(ViewConstants, SettingsAndDisplayEntries) {
         {"water", [](Settings& s) { s.Water = 1; }, {}, &ViewConstants::water, 1.0f},
         {"peak from a dim display", [](Settings&) {}, {80, 300, true}, &ViewConstants::peakNits, 400.0f},
         {"peak from the display", [](Settings&) {}, {80, 1400, true}, &ViewConstants::peakNits, 1400.0f},
-        {"peak from the setting", [](Settings& s) { s.HdrPeakNits = 600; }, {80, 1400, true}, &ViewConstants::peakNits,
+        {"peak from the setting",
+         [](Settings& s) { s.HdrPeakNits = 600; },
+         {80, 1400, true},
+         &ViewConstants::peakNits,
          600.0f},
-        {"SDR white never under 80 nits", [](Settings&) {}, {60, 1000, false}, &ViewConstants::sdrWhite, 100.0f},
+        {"SDR white never under 80 nits",
+         [](Settings&) {},
+         {60, 1000, false},
+         &ViewConstants::sdrWhite,
+         100.0f},
         {"SDR white", [](Settings&) {}, {200, 1000, false}, &ViewConstants::sdrWhite, 250.0f},
         {"HDR output", [](Settings&) {}, {80, 1000, true}, &ViewConstants::outputEncoding, 1.0f},
         {"SDR output", [](Settings&) {}, {80, 1000, false}, &ViewConstants::outputEncoding, 3.0f},
@@ -126,8 +145,8 @@ TEST(FlashLights, StrengthOverTheLifeOfALight) {
         {"a damaged light", 0.1, std::nanf(""), 0.0f, 1.0f, false, 0},
     };
     for (const Case& c : cases) {
-        const ViewConstants v = constantsFor(Settings{}, {lightAt({0, 200, 300}, 10.0 - c.age, c.flash, c.glow,
-                                                                  c.glowDuration)});
+        const ViewConstants v =
+            constantsFor(Settings{}, {lightAt({0, 200, 300}, 10.0 - c.age, c.flash, c.glow, c.glowDuration)});
         ASSERT_EQ(v.pointLightCount, c.lit ? 1 : 0) << c.what;
         if (c.lit) {
             EXPECT_NEAR(v.pointLights[0].strength, c.strength, c.strength * 1e-5f) << c.what;
@@ -197,7 +216,8 @@ TEST(ViewConstantsSky, GalacticRowsAndTheMoonAsTheLastDirectLight) {
         EXPECT_EQ(c.directLightCount, flashes + (moon ? 1 : 0)) << lightCount;
         if (moon) {
             EXPECT_FLOAT_EQ(c.directColours[flashes][3], 0.00015f);
-            EXPECT_NEAR(c.directDirections[flashes][1], std::sin(sky.moonAltitude * 3.14159265 / 180.0), 1e-5);
+            EXPECT_NEAR(c.directDirections[flashes][1], std::sin(sky.moonAltitude * 3.14159265 / 180.0),
+                        1e-5);
         }
     }
     sky.options.moon = false;

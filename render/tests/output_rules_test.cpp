@@ -184,13 +184,16 @@ TEST(Screenshot, ScrgbChannelsBecomeSrgbBytesWith200NitsAsWhite) {
 }
 
 TEST(Screenshot, PicturesBecomeBgraRowsHonouringThePitch) {
-    // Two 2-pixel rows of 8-bit RGBA with 4 padding bytes per row.
+    // Two 2-pixel rows of 8-bit texels with 4 padding bytes per row.
     const uint8_t rgba[] = {1, 2, 3, 9, 4, 5, 6, 9, 0, 0, 0, 0, 7, 8, 9, 9, 10, 11, 12, 9, 0, 0, 0, 0};
     ReadbackFootprint footprint{0, 12, 2, 2, VK_FORMAT_R8G8B8A8_UNORM};
     std::vector<uint8_t> pixels;
     convertPictureToBgra(rgba, footprint, pixels);
     const std::vector<uint8_t> expected = {3, 2, 1, 255, 6, 5, 4, 255, 9, 8, 7, 255, 12, 11, 10, 255};
     EXPECT_EQ(pixels, expected);
+    footprint.format = VK_FORMAT_B8G8R8A8_UNORM; // already in the stored order
+    convertPictureToBgra(rgba, footprint, pixels);
+    EXPECT_EQ(pixels, (std::vector<uint8_t>{1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 10, 11, 12, 255}));
 
     const uint16_t half[] = {halfBits(2.5f), halfBits(0.25f), halfBits(0.0f), halfBits(1.0f)};
     footprint = {0, 8, 1, 1, VK_FORMAT_R16G16B16A16_SFLOAT};

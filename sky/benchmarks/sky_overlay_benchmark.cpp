@@ -35,9 +35,10 @@ void buildOverlay(benchmark::State& state) {
         state.SkipWithError("no star catalogue");
         return;
     }
-    const PanoramaView view = buildPanoramaLayout({{0, 0, 1920, 1080, true, 0.0f}}, 40.0f,
-                                                  LayoutArrangement::SeparateViews, LayoutAngles::Manual, 1.0f)
-                                  .views[0];
+    const PanoramaView view =
+        buildPanoramaLayout({{0, 0, 1920, 1080, true, 0.0f}}, 40.0f, LayoutArrangement::SeparateViews,
+                            LayoutAngles::Manual, 1.0f)
+            .views[0];
     std::vector<SkySprite> sprites;
     OverlayLists lists;
     for (auto _ : state) {

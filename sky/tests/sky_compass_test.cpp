@@ -36,9 +36,9 @@ TEST(Compass, TickAndNumberStepsFollowTheScale) {
     const std::string deg(1, kDegreeSign);
     const Case cases[] = {
         {30.0, 30.0f, {"170" + deg, "190" + deg}, {"175" + deg}},
-        {5.0, 10.0f, {"170" + deg, "190" + deg}, {"176" + deg}},   // 2-degree ticks, numbers every 10
-        {3.6, 7.2f, {"150" + deg, "210" + deg}, {"170" + deg}},    // 2-degree ticks, numbers every 30
-        {3.0, 15.0f, {"150" + deg, "210" + deg}, {"160" + deg}},   // 5-degree ticks, numbers every 30
+        {5.0, 10.0f, {"170" + deg, "190" + deg}, {"176" + deg}}, // 2-degree ticks, numbers every 10
+        {3.6, 7.2f, {"150" + deg, "210" + deg}, {"170" + deg}},  // 2-degree ticks, numbers every 30
+        {3.0, 15.0f, {"150" + deg, "210" + deg}, {"160" + deg}}, // 5-degree ticks, numbers every 30
     };
     for (const Case& c : cases) {
         OverlayLists lists;
@@ -92,7 +92,9 @@ TEST(Compass, TickShapesAndColours) {
         float halfWidth, length;
         bool cardinal;
     };
-    const Case cases[] = {{180, 1.0f, strip, true}, {190, 1.0f, 16 * k, false}, {185, 0.6f, 10 * k, false},
+    const Case cases[] = {{180, 1.0f, strip, true},
+                          {190, 1.0f, 16 * k, false},
+                          {185, 0.6f, 10 * k, false},
                           {181, 0.6f, 5 * k, false}};
     for (const Case& c : cases) {
         const OverlayRect r = tickAt(c.degree);

@@ -3,9 +3,9 @@
 // identity, so an equatorial vector is read straight as (east, north, up):
 // objects are placed by azimuth and altitude.
 
+#include "show/panorama_layout.h"
 #include "sky/night_sky.h"
 #include "sky/sky_projection.h"
-#include "show/panorama_layout.h"
 
 #include <cmath>
 #include <numbers>
@@ -16,8 +16,8 @@ constexpr double kDeg = std::numbers::pi / 180.0;
 
 // The unit vector of a direction of the horizon frame.
 inline Vec3d horizonVector(double azimuth, double altitude) {
-    return {std::sin(azimuth * kDeg) * std::cos(altitude * kDeg), std::cos(azimuth * kDeg) * std::cos(altitude * kDeg),
-            std::sin(altitude * kDeg)};
+    return {std::sin(azimuth * kDeg) * std::cos(altitude * kDeg),
+            std::cos(azimuth * kDeg) * std::cos(altitude * kDeg), std::sin(altitude * kDeg)};
 }
 
 inline Vec3 toFloat(const Vec3d& v) {

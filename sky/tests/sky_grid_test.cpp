@@ -23,8 +23,8 @@ TEST(SkyGrid, LabelTexts) {
         std::string text;
     };
     const Case cases[] = {
-        {true, 0, "0h"},       {true, 45, "3h"},       {true, 345, "23h"},
-        {false, 0, "0\x7f"},   {false, 30, "+30\x7f"}, {false, -80, "-80\x7f"},
+        {true, 0, "0h"},     {true, 45, "3h"},       {true, 345, "23h"},
+        {false, 0, "0\x7f"}, {false, 30, "+30\x7f"}, {false, -80, "-80\x7f"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(gridLabelText({kEdgeLeft, 0, true, c.meridian, c.value}), c.text) << c.value;
@@ -39,7 +39,7 @@ TEST(SkyGrid, EdgeLabelsAreThinnedButTicksStay) {
         bool labelled;
     };
     const Case cases[] = {
-        {{kEdgeLeft, 5, true, false, 20}, false},   // too near the top to hold its text
+        {{kEdgeLeft, 5, true, false, 20}, false}, // too near the top to hold its text
         {{kEdgeLeft, 40, true, false, 30}, true},
         {{kEdgeLeft, 55, true, false, 40}, false},  // 15 px after the last label: under 1.2 cells
         {{kEdgeLeft, 60, false, false, 45}, false}, // minor: a short tick only
@@ -55,7 +55,8 @@ TEST(SkyGrid, EdgeLabelsAreThinnedButTicksStay) {
     for (const Case& c : cases) {
         const size_t texts = lists.texts.size();
         addGridLabel(view, c.mark, kCellWidth, kCellHeight, last[c.mark.side], lists);
-        EXPECT_EQ(lists.texts.size() - texts, c.labelled ? 1u : 0u) << c.mark.side << " at " << c.mark.position;
+        EXPECT_EQ(lists.texts.size() - texts, c.labelled ? 1u : 0u)
+            << c.mark.side << " at " << c.mark.position;
     }
     ASSERT_EQ(lists.rects.size(), std::size(cases));
     const float major = 14.0f * 0.75f, minor = 7.0f * 0.75f;
@@ -168,7 +169,8 @@ TEST(SkyGrid, EdgeMarksStayAboveTheHorizonAndLabelsKeepTheirDistance) {
     for (auto& [side, positions] : bySide) {
         std::sort(positions.begin(), positions.end());
         for (size_t i = 1; i < positions.size(); ++i)
-            EXPECT_GE(positions[i] - positions[i - 1], side == kAlignCentre ? 2 * kCellWidth : 1.2f * kCellHeight);
+            EXPECT_GE(positions[i] - positions[i - 1],
+                      side == kAlignCentre ? 2 * kCellWidth : 1.2f * kCellHeight);
     }
 }
 
@@ -205,8 +207,10 @@ TEST(SkyGrid, CircleValuesOutsideTheirRangeAreTakenAsTheSameCircle) {
         return sprites;
     };
     const auto same = [](const std::vector<SkySprite>& a, const std::vector<SkySprite>& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const SkySprite& x, const SkySprite& y) {
-                   return x.position[0] == y.position[0] && x.position[1] == y.position[1] && x.a[0] == y.a[0];
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const SkySprite& x, const SkySprite& y) {
+                   return x.position[0] == y.position[0] && x.position[1] == y.position[1] &&
+                          x.a[0] == y.a[0];
                });
     };
     EXPECT_FALSE(line({true, 45, false, false}).empty());

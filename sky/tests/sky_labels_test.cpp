@@ -115,7 +115,8 @@ TEST(SkyMessier, BrightnessFollowsMagnitudeWithinLimits) {
         const Built b = labels(sky, view);
         ASSERT_EQ(b.sprites.size(), 1u);
         const double k = atmosphericExtinction(30.0);
-        EXPECT_NEAR(b.sprites[0].brightness, c.factor * 0.045 * std::pow(10.0, -0.4 * k) * 2.0, 1e-6) << c.magnitude;
+        EXPECT_NEAR(b.sprites[0].brightness, c.factor * 0.045 * std::pow(10.0, -0.4 * k) * 2.0, 1e-6)
+            << c.magnitude;
     }
 }
 

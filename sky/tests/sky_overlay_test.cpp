@@ -38,15 +38,16 @@ TEST(SkyProjection, RefractionAndVisibilityNearTheHorizon) {
         double apparent; // refracted altitude where visible
     };
     const Case cases[] = {
-        {30.0, true, 30.0 + 0.0294}, {0.0, true, 0.483}, {-0.5, true, 0.062}, {-1.0, true, -0.354},
-        {-2.0, false, 0}, {-2.5, false, 0},
+        {30.0, true, 30.0 + 0.0294}, {0.0, true, 0.483}, {-0.5, true, 0.062},
+        {-1.0, true, -0.354},        {-2.0, false, 0},   {-2.5, false, 0},
     };
     for (const Case& c : cases) {
         const SkyProjection p = projectSkyToView(view, 180.0, horizonVector(180.0, c.altitude), 0.0);
         EXPECT_EQ(p.visible, c.visible) << c.altitude;
         EXPECT_NEAR(p.altitude, c.altitude, 1e-9) << "the true altitude is returned";
         if (c.visible) {
-            EXPECT_NEAR(test::seenPlace(view, 180.0, p.x, p.y).apparentAltitude, c.apparent, 2e-3) << c.altitude;
+            EXPECT_NEAR(test::seenPlace(view, 180.0, p.x, p.y).apparentAltitude, c.apparent, 2e-3)
+                << c.altitude;
             EXPECT_NEAR(p.x, 0.0f, 1e-6f);
         }
     }
@@ -122,8 +123,10 @@ TEST(SkyStars, KnownStarsStandWhereTheHourAngleSaysAtAFixedInstant) {
         const char* name;
         double ra, dec; // J2000, degrees
     };
-    const Star stars[] = {{"Sirius", 101.2872, -16.7161}, {"Betelgeuse", 88.7929, 7.4071},
-                          {"Polaris", 37.9546, 89.2641},  {"Capella", 79.1723, 45.9980}};
+    const Star stars[] = {{"Sirius", 101.2872, -16.7161},
+                          {"Betelgeuse", 88.7929, 7.4071},
+                          {"Polaris", 37.9546, 89.2641},
+                          {"Capella", 79.1723, 45.9980}};
     const double unix = 1768510800.0; // 2026 Jan 15 21:00 UT
     const double latitude = 52.5, longitude = 13.4;
     const double jd = julianDay(unix);
@@ -133,23 +136,30 @@ TEST(SkyStars, KnownStarsStandWhereTheHourAngleSaysAtAFixedInstant) {
         const Vec3d ofDate = multiplyMatrix3(precession, equatorialVector(star.ra, star.dec));
         const double ra = std::atan2(ofDate.y, ofDate.x) / kDeg, dec = std::asin(ofDate.z) / kDeg;
         const double h = (lst - ra) * kDeg, d = dec * kDeg, phi = latitude * kDeg;
-        const double altitude = std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(h)) / kDeg;
-        const double azimuth = std::fmod(
-            std::atan2(-std::cos(d) * std::sin(h), std::sin(d) * std::cos(phi) - std::cos(d) * std::cos(h) * std::sin(phi)) /
-                    kDeg + 360.0, 360.0);
+        const double altitude =
+            std::asin(std::sin(phi) * std::sin(d) + std::cos(phi) * std::cos(d) * std::cos(h)) / kDeg;
+        const double azimuth =
+            std::fmod(std::atan2(-std::cos(d) * std::sin(h),
+                                 std::sin(d) * std::cos(phi) - std::cos(d) * std::cos(h) * std::sin(phi)) /
+                              kDeg +
+                          360.0,
+                      360.0);
         ASSERT_GT(altitude, 5.0) << star.name << " is up on a January night in Berlin";
 
         NightSky sky = test::emptySky(azimuth);
         sky.options.latitude = latitude;
         sky.options.longitude = longitude;
-        sky.stars = {CatalogueStar{test::toFloat(equatorialVector(star.ra, star.dec)), {}, 0.5f, {1, 1, 1}, 0}};
+        sky.stars = {
+            CatalogueStar{test::toFloat(equatorialVector(star.ra, star.dec)), {}, 0.5f, {1, 1, 1}, 0}};
         sky.update(unix);
         PanoramaView view = screenView(1920, 1080, 20.0f);
         view.centreY = static_cast<float>(std::tan(altitude * kDeg)); // the star in the middle
         const auto sprites = build(sky, view);
         ASSERT_EQ(sprites.size(), 1u) << star.name;
-        const test::SeenPlace seen = test::seenPlace(view, azimuth, sprites[0].position[0], sprites[0].position[1]);
-        EXPECT_NEAR(std::remainder(seen.azimuth - azimuth, 360.0), 0.0, 0.01 / std::cos(altitude * kDeg)) << star.name;
+        const test::SeenPlace seen =
+            test::seenPlace(view, azimuth, sprites[0].position[0], sprites[0].position[1]);
+        EXPECT_NEAR(std::remainder(seen.azimuth - azimuth, 360.0), 0.0, 0.01 / std::cos(altitude * kDeg))
+            << star.name;
         EXPECT_NEAR(seen.apparentAltitude - refraction(altitude), altitude, 0.01) << star.name;
         if (star.dec > 89.0) {
             EXPECT_NEAR(altitude, latitude, 0.75) << "the pole star stands at the latitude";
@@ -203,7 +213,8 @@ TEST(SkyStars, ProperMotionMovesAStarOverTheYears) {
     sky.yearsSinceJ2000 = 100.0;
     const auto sprites = build(sky, view);
     ASSERT_EQ(sprites.size(), 1u);
-    EXPECT_NEAR(test::seenPlace(view, 180.0, sprites[0].position[0], sprites[0].position[1]).azimuth, 181.06, 0.01);
+    EXPECT_NEAR(test::seenPlace(view, 180.0, sprites[0].position[0], sprites[0].position[1]).azimuth, 181.06,
+                0.01);
 }
 
 TEST(SkyPlanets, PlanetsAreTintedPointsWithinTheLimit) {
@@ -265,7 +276,8 @@ TEST(SkyMoon, LightingAtEclipsesAndThePoleDirection) {
         // Facing the Moon, the celestial pole of a northern observer is up.
         EXPECT_GT(moon.b[1], 0.5f) << c.name;
         EXPECT_NEAR(moon.position[0], 0.0f, 1e-4f);
-        const double radiusPixels = sky.bodies[kMoon].apparentDiameter * std::numbers::pi / 360.0 * view.pixelsPerUnit;
+        const double radiusPixels =
+            sky.bodies[kMoon].apparentDiameter * std::numbers::pi / 360.0 * view.pixelsPerUnit;
         EXPECT_NEAR(moon.size, radiusPixels * 2.0 / 1080.0, 1e-6);
         if (c.towardObserver > 0) {
             EXPECT_NEAR(moon.brightness, 1.4f, 0.02f) << "a full Moon is at its brightest";
@@ -299,12 +311,12 @@ TEST(SkyConstellations, LinesModeSeamShortSegmentsAndTheHorizon) {
     const PanoramaView view = screenView();
     NightSky sky = test::emptySky(180.0);
     sky.segments = {
-        segmentBetween(175.0, 10.0, 185.0, 15.0, true),   // drawn
-        segmentBetween(170.0, 12.0, 172.0, 20.0, false),  // drawn with all lines
-        segmentBetween(178.0, 10.0, 178.1, 10.1, true),   // too short
-        segmentBetween(170.0, -3.0, 175.0, -4.0, true),   // below the horizon
-        segmentBetween(20.0, 10.0, 340.0, 12.0, true),    // behind the viewer, across the seam
-        segmentBetween(230.0, 10.0, 240.0, 12.0, true),   // both ends beyond the right edge
+        segmentBetween(175.0, 10.0, 185.0, 15.0, true),  // drawn
+        segmentBetween(170.0, 12.0, 172.0, 20.0, false), // drawn with all lines
+        segmentBetween(178.0, 10.0, 178.1, 10.1, true),  // too short
+        segmentBetween(170.0, -3.0, 175.0, -4.0, true),  // below the horizon
+        segmentBetween(20.0, 10.0, 340.0, 12.0, true),   // behind the viewer, across the seam
+        segmentBetween(230.0, 10.0, 240.0, 12.0, true),  // both ends beyond the right edge
     };
     struct Case {
         int32_t mode;
@@ -352,8 +364,8 @@ TEST(SkyOverlay, FullCatalogueOverAPanorama) {
     loadNightSky(sky, clock, settings, 1768446000.0 /* 2026 Jan 15 03:00 UT */, 1768446000.0, catalogues);
     ASSERT_TRUE(sky);
     const PanoramaLayout layout = buildPanoramaLayout(
-        {{-1920, 0, 1920, 1080, false, 0}, {0, 0, 1920, 1080, true, 0}, {1920, 0, 1920, 1080, false, 0}}, 40.0f,
-        LayoutArrangement::Panorama, LayoutAngles::Manual, 1.0f);
+        {{-1920, 0, 1920, 1080, false, 0}, {0, 0, 1920, 1080, true, 0}, {1920, 0, 1920, 1080, false, 0}},
+        40.0f, LayoutArrangement::Panorama, LayoutAngles::Manual, 1.0f);
     int stars = 0;
     for (const PanoramaView& view : layout.views) {
         OverlayLists lists;
@@ -367,7 +379,8 @@ TEST(SkyOverlay, FullCatalogueOverAPanorama) {
         EXPECT_FALSE(ofType(sprites, kSkyLine).empty());
         EXPECT_FALSE(lists.rects.empty());
         for (const SkySprite& s : sprites) {
-            EXPECT_TRUE(std::isfinite(s.position[0]) && std::isfinite(s.position[1]) && std::isfinite(s.brightness));
+            EXPECT_TRUE(std::isfinite(s.position[0]) && std::isfinite(s.position[1]) &&
+                        std::isfinite(s.brightness));
             EXPECT_GE(s.brightness, 0.0f);
             EXPECT_LE(s.brightness, 6.0f);
         }
