@@ -2,12 +2,14 @@
 
 #include "app/command_line.h"
 #include "app/console_win.h"
+#include "app/host_runs_win.h"
+#include "app/saver_win.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "render/adapters.h"
 #include "settings/registry.h"
 #include "ui/benchmarks/benchmarks_window_win.h"
 #include "ui/diagnostics/write_diagnostics.h"
-#include "render/adapters.h"
 #include "ui/settings/settings_dialog_win.h"
 
 #include <cstdio>
@@ -48,9 +50,9 @@ std::vector<std::wstring> hardwareAdapterNames() {
 int dispatchMode(const LaunchOptions& options) {
     switch (options.mode) {
     case LaunchMode::Config: return runSettingsDialog(options, hardwareAdapterNames);
-    case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
-    case LaunchMode::Preview: return reportUnavailable(L"The preview");
-    case LaunchMode::Watch: return reportUnavailable(L"The watch window");
+    case LaunchMode::Saver: return runSaver();
+    case LaunchMode::Preview: return runPreview(options);
+    case LaunchMode::Watch: return runWatch(options);
     case LaunchMode::Capture: return reportUnavailable(L"Capture");
     case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
     case LaunchMode::Benchmarks: return runBenchmarksWindow();

@@ -1,0 +1,19 @@
+#pragma once
+// Process and clock facts for the diagnostics overlay. Any thread.
+
+#include <cstdint>
+
+namespace vl {
+
+// Private bytes of the process (0 when unknown).
+uint64_t processPrivateBytes();
+// Kernel plus user time of the process in seconds.
+double processCpuSeconds();
+
+struct LocalDateTime {
+    int32_t year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+};
+// Unix seconds (truncated) as local time.
+LocalDateTime localDateTime(double unixSeconds);
+
+} // namespace vl
