@@ -1,17 +1,18 @@
 #include "gpu/program.h"
 
 namespace vl {
-namespace {
 
-VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& bindings,
-                       VkShaderStageFlags stages, GpuProgram& program) {
+VkResult createProgramLayouts(const GpuDevice& device, VkShaderStageFlags stages, GpuProgram& program) {
     std::vector<VkDescriptorSetLayoutBinding> entries;
-    for (const GpuBinding& binding : bindings) {
+    for (const GpuBinding& binding : program.bindings) {
         VkDescriptorSetLayoutBinding entry{};
         entry.binding = binding.binding;
         entry.descriptorType = binding.type;
         entry.descriptorCount = 1;
         entry.stageFlags = stages;
+        if (binding.type == VK_DESCRIPTOR_TYPE_SAMPLER && binding.immutableSampler != VK_NULL_HANDLE) {
+            entry.pImmutableSamplers = &binding.immutableSampler;
+        }
         entries.push_back(entry);
     }
     VkDescriptorSetLayoutCreateInfo set{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};
@@ -29,14 +30,12 @@ VkResult createLayouts(const GpuDevice& device, const std::vector<GpuBinding>& b
     return device.fn->vkCreatePipelineLayout(device.device, &layout, nullptr, &program.layout);
 }
 
-} // namespace
-
 VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t> spirv,
-                              std::vector<GpuBinding> bindings, GpuProgram& out) {
+                              std::vector<GpuBinding> bindings, GpuProgram& out, const char* entryPoint) {
     GpuProgram program;
     program.bindPoint = VK_PIPELINE_BIND_POINT_COMPUTE;
     program.bindings = std::move(bindings);
-    VkResult result = createLayouts(device, program.bindings, VK_SHADER_STAGE_COMPUTE_BIT, program);
+    VkResult result = createProgramLayouts(device, VK_SHADER_STAGE_COMPUTE_BIT, program);
     VkShaderModule module = VK_NULL_HANDLE;
     if (result == VK_SUCCESS) {
         VkShaderModuleCreateInfo info{VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO};
@@ -49,7 +48,7 @@ VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t>
         info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
         info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
         info.stage.module = module;
-        info.stage.pName = "main";
+        info.stage.pName = entryPoint;
         info.layout = program.layout;
         result = device.fn->vkCreateComputePipelines(device.device, VK_NULL_HANDLE, 1, &info, nullptr,
                                                      &program.pipeline);
@@ -71,12 +70,16 @@ void destroyGpuProgram(const GpuDevice& device, GpuProgram& program) {
     if (program.layout != VK_NULL_HANDLE) {
         device.fn->vkDestroyPipelineLayout(device.device, program.layout, nullptr);
     }
+    if (program.renderPass != VK_NULL_HANDLE) {
+        device.fn->vkDestroyRenderPass(device.device, program.renderPass, nullptr);
+    }
     if (program.setLayout != VK_NULL_HANDLE) {
         device.fn->vkDestroyDescriptorSetLayout(device.device, program.setLayout, nullptr);
     }
     program.pipeline = VK_NULL_HANDLE;
     program.layout = VK_NULL_HANDLE;
     program.setLayout = VK_NULL_HANDLE;
+    program.renderPass = VK_NULL_HANDLE;
 }
 
 } // namespace vl

@@ -36,6 +36,7 @@ inline constexpr uint32_t kConstantBufferCount = 3;
 struct GpuBinding {
     uint32_t binding = 0;
     VkDescriptorType type = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
+    VkSampler immutableSampler = VK_NULL_HANDLE; // samplers only
 };
 
 // What one dispatch or draw binds: a table of 16 SRVs and 8 UAVs and the

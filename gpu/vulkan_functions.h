@@ -74,7 +74,14 @@ namespace vl {
     X(vkCmdDispatch)                                                                                         \
     X(vkCmdResetQueryPool)                                                                                   \
     X(vkCmdWriteTimestamp)                                                                                   \
-    X(vkCmdCopyQueryPoolResults)
+    X(vkCmdCopyQueryPoolResults)                                                                             \
+    X(vkCreateSampler)                                                                                       \
+    X(vkDestroySampler)                                                                                      \
+    X(vkCreateRenderPass)                                                                                    \
+    X(vkDestroyRenderPass)                                                                                   \
+    X(vkCreateGraphicsPipelines)                                                                             \
+    X(vkCmdDispatchIndirect)                                                                                 \
+    X(vkCmdDrawIndirect)
 
 // Present only with their extension or a newer core version; null otherwise.
 #define VL_VK_OPTIONAL_FUNCTIONS(X)                                                                          \

@@ -42,7 +42,10 @@ Renderer::~Renderer() {
 
 void Renderer::releaseAll() {
     const bool hasDevice = device.device != VK_NULL_HANDLE;
+    destroyOutputs();
     if (hasDevice) {
+        destroyTexture(noiseTexture);
+        destroyTexture(fontAtlas);
         for (GpuBuffer& buffer : timestampReadback) {
             destroyGpuBuffer(device, buffer);
         }
@@ -53,6 +56,10 @@ void Renderer::releaseAll() {
         for (GpuBuffer& buffer : counterReadback) {
             destroyGpuBuffer(device, buffer);
         }
+        for (int i = kParticleBufferCount - 1; i >= 0; --i) {
+            destroyBuffer(particleBuffers[i]);
+        }
+        releasePipelines();
         for (GpuBuffer& buffer : uploadBuffers) {
             destroyGpuBuffer(device, buffer);
         }
@@ -84,6 +91,17 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    if (!createPipelines(error)) {
+        return false;
+    }
+    if (!createParticleBuffers()) {
+        if (error != nullptr) {
+            *error = L"Could not allocate the particle buffers (out of video memory?)";
+        }
+        return false;
+    }
+    buildFontAtlas();
+    buildNoiseTexture();
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
                report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
                shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",

@@ -22,6 +22,12 @@
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/render_output.h"
+#include "render/particle_buffers.h"
+#include "render/pipelines.h"
+#include "show/particle_records.h"
+#include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 
 #include <cstdint>
 #include <functional>
@@ -146,6 +152,49 @@ class Renderer {
     // Only between frames.
     bool runImmediate(const std::function<void(VkCommandBuffer)>& work);
 
+    // Outputs. Both creators return the index in `outputs`, or -1 on failure
+    // (logged for a window output). `window` is the HWND.
+    int createWindowOutput(void* window, int32_t width, int32_t height, bool hdr, bool allowTearing);
+    int createOffscreenOutput(int32_t width, int32_t height, bool hdr);
+    // Takes the swap chain's images as the output's back buffers.
+    bool acquireBackBuffers(RenderOutput& output);
+    void releaseOutputTargets(RenderOutput& output);
+    // (Re)builds the size-dependent targets when a scale changed or they are missing.
+    void ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale);
+    // Between frames only; nothing for the same size or an invalid output.
+    void resizeOutput(int index, int32_t width, int32_t height);
+    // Waits until a new frame can start without more than two in flight;
+    // false on a time-out.
+    bool waitFrameLatency(uint32_t timeoutMs);
+    // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
+    // for the GPU first); false when nothing is pending or readable.
+    bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
+
+    // The overlay's font atlas and the smoke's noise texture; a failure
+    // leaves the texture absent, which its draw tolerates.
+    void buildFontAtlas();
+    void buildNoiseTexture();
+    // Uploads single-byte texels, `width` bytes per row, and leaves the
+    // texture readable by pixel and non-pixel shaders. Between frames only.
+    bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
+    // The static samplers, the 23 pipelines (wave or plain variants as
+    // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
+    // on any failure false with the reason in `error`.
+    bool createPipelines(std::wstring* error);
+
+    // The particle buffers, their views and the identity list; false when a
+    // buffer could not be had.
+    bool createParticleBuffers();
+    // Records one frame of the GPU particle simulation: the show's burst
+    // uploads and spawn requests of `work`, with its two totals as the
+    // emission thread counts. Completes the renderer's fields of `constants`.
+    void simulate(const EmissionLists& work, SimConstants& constants);
+    // Copies processor-simulated particles for drawing (after simulate).
+    void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
+                            uint64_t smokeCount);
+    // An indirect dispatch of the currently bound compute tables.
+    void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
+
     // --- fields ---
     RendererDesc desc;
     AdapterReport report;
@@ -183,6 +232,17 @@ class Renderer {
 
     GpuBuffer counterReadback[kFrameSlots];
     std::vector<GpuBarrier> pendingBarriers;
+
+    VkSampler staticSamplers[kStaticSamplerCount] = {};
+    GpuProgram pipelines[kPipelineCount];
+    IndirectSignature dispatchSignature;
+    IndirectSignature drawSignature;
+
+    GpuBuffer particleBuffers[kParticleBufferCount];
+    uint32_t cpuSparkCount = 0;
+    uint32_t cpuSmokeCount = 0;
+    uint32_t aliveIndex = 0; // the ping-pong index: which list the simulation reads
+    UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
@@ -195,6 +255,18 @@ class Renderer {
     int32_t readTimestampIndex[kTimestampPoints] = {};
     uint32_t counterWords[kCounterReadbackSize / 4] = {};
 
+    GpuTexture fontAtlas;
+    GpuTexture noiseTexture;
+    int32_t fontCellWidth = 8;
+    int32_t fontCellHeight = 16;
+    int32_t fontAtlasWidth = 0;
+    int32_t fontAtlasHeight = 0;
+
+    std::vector<RenderOutput> outputs;
+    int32_t pendingScreenshotOutput = -1;
+    // Sync interval 1 (wait for the display) when set, else 0.
+    bool presentSync = true;
+
   private:
     bool createDevice(std::wstring& error);
     bool createDeviceObjects(std::wstring& error);
@@ -202,7 +274,20 @@ class Renderer {
     bool zeroNewBuffer(GpuBuffer& buffer);
     bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
     void readSlotReadbacks(int slot);
+    int storeOutput(RenderOutput&& output);
+    bool createReadback(RenderOutput& output);
+    VkPresentModeKHR presentModeFor(const RenderOutput& output) const;
+    void destroyOutput(RenderOutput& output);
+    void destroyOutputs();
+    void clearOutputMarks();
+    void copyForReadback(RenderOutput& output);
+    void copyIntoSwapChain(RenderOutput& output);
+    // The end-of-frame copies of every drawn output.
+    void finishOutputs();
+    VkResult submitFrame();
+    void presentOutputs();
     void releaseAll();
+    void releasePipelines();
 };
 
 } // namespace vl

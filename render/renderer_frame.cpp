@@ -50,6 +50,7 @@ bool Renderer::beginFrame() {
     device.fn->vkCmdResetQueryPool(commandList, queryHeap,
                                    static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
     writeTimestamp(0);
+    clearOutputMarks();
     return !deviceLost;
 }
 
@@ -57,6 +58,7 @@ bool Renderer::endFrame() {
     if (!listOpen) {
         return false;  // the frame never began
     }
+    finishOutputs();
     writeTimestamp(7);
     flushBarriers();
     const uint32_t count = timestampCount[frameSlot];
@@ -72,11 +74,12 @@ bool Renderer::endFrame() {
     if (deviceLost) {
         return false;
     }
-    const VkResult submitted = submitAndSignal(device, commandList, fence, fenceValue + 1);
+    const VkResult submitted = submitFrame();
     if (submitted != VK_SUCCESS) {
         checkResult(submitted, L"frame");
         return false;
     }
+    presentOutputs();
     fenceValue += 1;
     slotFenceValue[frameSlot] = fenceValue;
     frameCounter += 1;

@@ -390,3 +390,35 @@ TEST(RendererDevice, FailedInitializationReportsAndWaitIdleReturns) {
 
 } // namespace
 } // namespace vl
+
+namespace vl {
+namespace {
+
+// Every pipeline exists, with the wave variants and with the plain ones.
+TEST(RendererPipelines, AllPipelinesExistWithAndWithoutWaveOps) {
+    test::TestFolder folder;
+    openLogFile(folder.file(L"log.txt"));
+    for (const bool allowWave : {true, false}) {
+        RendererDesc desc;
+        ASSERT_TRUE(pickAdapter(desc.adapter));
+        desc.debugLayer = true;
+        desc.allowWaveOps = allowWave;
+        auto renderer = std::make_unique<Renderer>();
+        std::wstring error;
+        ASSERT_TRUE(renderer->initialize(desc, &error)) << toNarrow(error);
+        EXPECT_EQ(renderer->waveOpsUsed, allowWave && renderer->report.waveOps);
+        for (int i = 0; i < kPipelineCount; ++i) {
+            EXPECT_NE(renderer->pipelines[i].pipeline, VK_NULL_HANDLE) << i;
+            EXPECT_EQ(renderer->pipelines[i].renderPass != VK_NULL_HANDLE, i >= kPipelineSparks) << i;
+        }
+        EXPECT_EQ(renderer->dispatchSignature.byteStride, 12u);
+        EXPECT_EQ(renderer->drawSignature.byteStride, 16u);
+        const std::shared_ptr<GpuInstance> instance = renderer->instance;
+        renderer.reset();
+        EXPECT_EQ(instance->validationMessages.load(), 0u) << test::readRaw(folder.file(L"log.txt"));
+    }
+    closeLogFile();
+}
+
+} // namespace
+} // namespace vl

@@ -133,3 +133,31 @@ TEST(UploadRingPlacement, AlignsByRemainderAndRefusesWhatDoesNotFit) {
 
 } // namespace
 } // namespace vl
+
+#include "render/shader_set.h"
+
+namespace vl {
+namespace {
+
+// Only storage images of the given format change; sampled images and
+// malformed words are left alone.
+TEST(ShaderSet, StorageImageFormatPatch) {
+    // Header, then OpTypeImage %1 %2 2D 0 0 0 sampled format.
+    const uint32_t image = (9u << 16) | 25u;
+    const std::vector<uint32_t> words = {0x07230203, 0x10300, 0, 10, 0,  image, 1, 2, 1, 0, 0, 0, 2, 1,
+                                         image,      3,       2, 1, 0, 0, 0,    1, 1};
+    const std::vector<uint32_t> patched = withStorageImageFormat(words, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+    ASSERT_EQ(patched.size(), words.size());
+    EXPECT_EQ(patched[13], kSpirvFormatRgba16f); // storage image
+    EXPECT_EQ(patched[22], kSpirvFormatRgba32f); // sampled image
+    std::vector<uint32_t> truncated(words.begin(), words.end() - 3);
+    EXPECT_EQ(withStorageImageFormat(truncated, 1, 2), truncated);
+    for (int i = 0; i < kShaderProgramCount; ++i) {
+        const ShaderCode code = shaderCode(static_cast<ShaderId>(i));
+        ASSERT_GT(code.spirv.size(), 5u) << i;
+        EXPECT_EQ(code.spirv[0], 0x07230203u) << code.entryPoint;
+    }
+}
+
+} // namespace
+} // namespace vl

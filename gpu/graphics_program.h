@@ -1,0 +1,41 @@
+#pragma once
+// A graphics program: vertex and pixel stages with the fixed state every
+// drawing of the renderer shares (no vertex input, no depth or stencil, no
+// culling, one colour target, one sample, all channels written), its blend
+// and target format, and a render pass that frames for that format are
+// compatible with. Viewport and scissor are dynamic.
+
+#include "gpu/program.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vl {
+
+enum class GpuBlend {
+    None,
+    Additive, // colour and alpha: one + one
+    Alpha,    // colour: source alpha + inverse source alpha; alpha: one + inverse source alpha
+};
+
+struct GpuGraphicsState {
+    VkFormat format = VK_FORMAT_R16G16B16A16_SFLOAT;
+    GpuBlend blend = GpuBlend::None;
+    VkPrimitiveTopology topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
+};
+
+// One stage's SPIR-V and the name of its entry point.
+struct GpuStageCode {
+    std::span<const uint32_t> spirv;
+    const char* entryPoint = "main";
+};
+
+VkResult createGraphicsProgram(const GpuDevice& device, const GpuStageCode& vertex, const GpuStageCode& pixel,
+                               std::vector<GpuBinding> bindings, const GpuGraphicsState& state, GpuProgram& out);
+
+// A render pass of one colour attachment of `format` that keeps what the
+// target holds and leaves it in the colour-attachment layout.
+VkResult createColourRenderPass(const GpuDevice& device, VkFormat format, VkRenderPass& out);
+
+} // namespace vl

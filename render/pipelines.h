@@ -1,0 +1,54 @@
+#pragma once
+// The renderer's 23 pipelines in their fixed order, the static samplers and
+// the two indirect-argument layouts.
+
+#include "gpu/vulkan.h"
+
+#include <cstdint>
+
+namespace vl {
+
+enum PipelineIndex : int {
+    kPipelineSparkInit = 0,
+    kPipelineSparkSimulate = 1,
+    kPipelineSparkPrepRequests = 2,
+    kPipelineSparkEmit = 3,
+    kPipelineSparkSpawnRequests = 4,
+    kPipelineSparkFinalize = 5,
+    kPipelineSmokeInit = 6,
+    kPipelineSmokeSimulate = 7,
+    kPipelineSmokePrepRequests = 8,
+    kPipelineSmokeEmit = 9,
+    kPipelineSmokeSpawnRequests = 10,
+    kPipelineSmokeFinalize = 11,
+    kPipelinePersist = 12,
+    kPipelineBloomDown = 13,
+    kPipelineBloomUp = 14,
+    kPipelineExposure = 15,
+    kPipelineSparks = 16,
+    kPipelineSmoke = 17,
+    kPipelineCompositeSdr = 18,
+    kPipelineCompositeHdr = 19,
+    kPipelineOverlaySdr = 20,
+    kPipelineOverlayHdr = 21,
+    kPipelineSky = 22,
+};
+inline constexpr int kPipelineCount = 23;
+
+// Static samplers s0 (linear, clamp), s1 (point, clamp), s2 (linear, wrap).
+inline constexpr int kStaticSamplerCount = 3;
+
+// Target formats of the drawing pipelines. The swap chains here offer only
+// BGRA8, so the 8-bit pipelines render in that order.
+inline constexpr VkFormat kHalfFloatTargetFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
+inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
+
+// What an indirect dispatch or draw reads: records of `byteStride` bytes.
+struct IndirectSignature {
+    uint32_t byteStride = 0;
+    bool created = false;
+};
+inline constexpr uint32_t kDispatchArgumentStride = 12; // three u32 group counts
+inline constexpr uint32_t kDrawArgumentStride = 16;     // vertices, instances, first vertex, first instance
+
+} // namespace vl

@@ -1,0 +1,90 @@
+#pragma once
+// One output of the renderer per engine view: a window output presents
+// through a swap chain, an output without a window keeps its picture in an
+// off-screen colour target with a readback buffer (preview picture,
+// captures). Every output also owns the targets whose size follows the
+// output and the quality budget. Plain data owned by the renderer, which
+// creates and releases the GPU objects.
+
+#include "gpu/buffer.h"
+#include "gpu/swapchain.h"
+#include "gpu/texture.h"
+#include "render/pipelines.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace vl {
+
+inline constexpr int kBloomLevels = 6;
+// The formats the drawing pipelines are built for.
+inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
+inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
+inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
+// Half floats: the bloom programs' storage images are declared in that
+// format (the shader compiler here cannot declare a packed float format).
+inline constexpr VkFormat kBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
+
+// Where the picture sits in a readback buffer: tightly packed rows.
+struct ReadbackFootprint {
+    uint64_t offset = 0;
+    uint32_t rowPitch = 0; // bytes
+    uint32_t width = 0;
+    uint32_t height = 0;
+    VkFormat format = VK_FORMAT_UNDEFINED;
+};
+
+struct RenderOutput {
+    bool valid = false;
+    bool hasWindow = false;
+    bool hdr = false;
+    bool tearing = false;
+    bool drawn = false;            // cleared when a frame begins
+    bool captureRequested = false; // cleared when a frame begins
+    void* window = nullptr;        // the HWND; null off-screen
+    GpuSwapChain swapChain;
+    std::vector<GpuTexture> backBuffers; // the chain's images (not owned), with their states
+    // The composite's destination: the picture of an off-screen output, and
+    // for a window output the frame copied into the acquired image.
+    GpuTexture offscreenTarget;
+    GpuBuffer readback;
+    ReadbackFootprint readbackFootprint;
+    int32_t width = 0;
+    int32_t height = 0;
+    VkFormat format = kSdrOutputFormat;
+    GpuTexture sceneTarget;
+    GpuTexture smokeTarget;
+    GpuTexture persistence[2];
+    int32_t persistenceIndex = 0;
+    bool historyValid = false;
+    GpuTexture bloomDown[kBloomLevels];
+    GpuTexture bloomUp[kBloomLevels];
+    float renderScale = 0.0f; // the scales the targets were built for; 0 = not built
+    float smokeScale = 0.0f;
+};
+
+struct TargetSize {
+    int32_t width = 1;
+    int32_t height = 1;
+    bool operator==(const TargetSize&) const = default;
+};
+
+// The sizes of the size-dependent targets of an output.
+struct OutputTargetSizes {
+    TargetSize scene;
+    TargetSize smoke;
+    TargetSize bloom[kBloomLevels]; // bloomDown[i] and bloomUp[i] alike
+};
+
+// trunc(size x scale) with anything below 2 (NaN included) taken as 1.
+int32_t scaledTargetExtent(int32_t size, float scale);
+// The scene and smoke targets at their scales of the full output size, and
+// the bloom chain halving the full output size six times (rounding up).
+OutputTargetSizes outputTargetSizes(int32_t width, int32_t height, float renderScale, float smokeScale);
+
+// The output format by the HDR flag.
+inline VkFormat outputFormat(bool hdr) {
+    return hdr ? kHdrOutputFormat : kSdrOutputFormat;
+}
+
+} // namespace vl

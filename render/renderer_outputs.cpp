@@ -1,0 +1,341 @@
+// The renderer's outputs: creation of window and off-screen outputs, their
+// size-dependent targets, the resize path, and what the end of a frame does
+// with each output (copies into the swap chain and for readback, present).
+
+#include "render/renderer.h"
+
+#include "core/log.h"
+#include "gpu/result_text.h"
+#include "gpu/states.h"
+#include "gpu/swapchain.h"
+#include "gpu/timeline.h"
+
+#include <algorithm>
+
+namespace vl {
+namespace {
+
+constexpr VkImageSubresourceLayers kColourLayer = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+
+uint32_t bytesPerPixel(VkFormat format) {
+    return format == VK_FORMAT_R16G16B16A16_SFLOAT ? 8u : 4u;
+}
+
+ReadbackFootprint footprintOf(const GpuTexture& texture) {
+    ReadbackFootprint footprint;
+    footprint.offset = 0;
+    footprint.width = static_cast<uint32_t>(texture.width);
+    footprint.height = static_cast<uint32_t>(texture.height);
+    footprint.rowPitch = footprint.width * bytesPerPixel(texture.format);
+    footprint.format = texture.format;
+    return footprint;
+}
+
+uint64_t footprintBytes(const ReadbackFootprint& footprint) {
+    return footprint.offset + static_cast<uint64_t>(footprint.rowPitch) * footprint.height;
+}
+
+} // namespace
+
+bool Renderer::createReadback(RenderOutput& output) {
+    output.readbackFootprint = footprintOf(output.offscreenTarget);
+    const uint64_t total = footprintBytes(output.readbackFootprint);
+    if (output.readback.resource != VK_NULL_HANDLE && output.readback.byteSize >= total) {
+        return true;
+    }
+    destroyGpuBuffer(device, output.readback);
+    return createGpuBuffer(device, std::max<uint64_t>(total, 256), GpuHeap::Readback, GpuState::CopyDest,
+                           output.readback) == VK_SUCCESS;
+}
+
+VkPresentModeKHR Renderer::presentModeFor(const RenderOutput& output) const {
+    return choosePresentMode(presentSync, output.tearing, output.swapChain.immediateOffered,
+                             output.swapChain.mailboxOffered);
+}
+
+int Renderer::storeOutput(RenderOutput&& output) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (!outputs[i].valid) {
+            destroyOutput(outputs[i]);
+            outputs[i] = std::move(output);
+            return static_cast<int>(i);
+        }
+    }
+    outputs.push_back(std::move(output));
+    return static_cast<int>(outputs.size() - 1);
+}
+
+int Renderer::createWindowOutput(void* window, int32_t width, int32_t height, bool hdr, bool allowTearing) {
+    RenderOutput output;
+    output.valid = true;
+    output.hasWindow = true;
+    output.hdr = hdr;
+    output.tearing = allowTearing;
+    output.window = window;
+    output.width = std::max(width, 1);
+    output.height = std::max(height, 1);
+    output.format = outputFormat(hdr);
+
+    SwapChainRequest request;
+    request.width = static_cast<uint32_t>(output.width);
+    request.height = static_cast<uint32_t>(output.height);
+    request.halfFloat = hdr;
+    request.presentMode = choosePresentMode(presentSync, allowTearing, false, false);
+    const VkResult result = createGpuSwapChain(device, window, request, output.swapChain);
+    if (result != VK_SUCCESS) {
+        logMessage(L"renderer: swap chain creation failed: %ls", vulkanResultText(result).c_str());
+        return -1;
+    }
+    if (hdr && output.swapChain.format.format != VK_FORMAT_R16G16B16A16_SFLOAT) {
+        // Half-float pictures copied into an 8-bit chain would lose their
+        // encoding: the output draws SDR, which the engine reads from `hdr`.
+        output.hdr = false;
+        output.format = outputFormat(false);
+    }
+    output.offscreenTarget =
+        createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    if (output.offscreenTarget.resource == VK_NULL_HANDLE || !acquireBackBuffers(output)) {
+        logMessage(L"renderer: swap chain creation failed: the output's colour target could not be created");
+        destroyOutput(output);
+        return -1;
+    }
+    return storeOutput(std::move(output));
+}
+
+int Renderer::createOffscreenOutput(int32_t width, int32_t height, bool hdr) {
+    RenderOutput output;
+    output.valid = true;
+    output.hdr = hdr;
+    output.width = std::max(width, 1);
+    output.height = std::max(height, 1);
+    output.format = outputFormat(hdr);
+    output.offscreenTarget =
+        createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    if (output.offscreenTarget.resource == VK_NULL_HANDLE || !createReadback(output)) {
+        destroyOutput(output);
+        return -1;
+    }
+    outputs.push_back(std::move(output));
+    return static_cast<int>(outputs.size() - 1);
+}
+
+bool Renderer::acquireBackBuffers(RenderOutput& output) {
+    const GpuSwapChain& chain = output.swapChain;
+    output.backBuffers.assign(chain.images.size(), GpuTexture{});
+    for (size_t i = 0; i < chain.images.size(); ++i) {
+        GpuTexture& buffer = output.backBuffers[i];
+        buffer.resource = chain.images[i];
+        buffer.state = GpuState::Undefined; // each acquisition discards the old picture
+        buffer.width = static_cast<int32_t>(chain.width);
+        buffer.height = static_cast<int32_t>(chain.height);
+        buffer.format = chain.format.format;
+    }
+    return !chain.images.empty();
+}
+
+void Renderer::releaseOutputTargets(RenderOutput& output) {
+    destroyTexture(output.sceneTarget);
+    for (GpuTexture& texture : output.persistence) {
+        destroyTexture(texture);
+    }
+    destroyTexture(output.smokeTarget);
+    for (int i = 0; i < kBloomLevels; ++i) {
+        destroyTexture(output.bloomDown[i]);
+        destroyTexture(output.bloomUp[i]);
+    }
+    output.renderScale = 0.0f;
+    output.historyValid = false;
+}
+
+void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale) {
+    if (renderScale == output.renderScale && smokeScale == output.smokeScale &&
+        output.sceneTarget.resource != VK_NULL_HANDLE) {
+        return;
+    }
+    waitIdle();
+    releaseOutputTargets(output);
+    const OutputTargetSizes sizes = outputTargetSizes(output.width, output.height, renderScale, smokeScale);
+    output.sceneTarget =
+        createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::RenderTarget);
+    for (GpuTexture& texture : output.persistence) {
+        texture = createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::UnorderedAccess);
+    }
+    output.smokeTarget =
+        createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
+    for (int i = 0; i < kBloomLevels; ++i) {
+        const TargetSize level = sizes.bloom[i];
+        output.bloomDown[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+        output.bloomUp[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+    }
+    output.renderScale = renderScale;
+    output.smokeScale = smokeScale;
+}
+
+void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
+    if (index < 0 || static_cast<size_t>(index) >= outputs.size() || !outputs[index].valid) {
+        return;
+    }
+    RenderOutput& output = outputs[index];
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == output.width && height == output.height) {
+        return;
+    }
+    waitIdle();
+    releaseOutputTargets(output);
+    output.width = width;
+    output.height = height;
+    // The picture target follows the output size; for a window output the
+    // chain's images too.
+    destroyTexture(output.offscreenTarget);
+    output.offscreenTarget = createTexture(width, height, output.format, TextureUse::RenderTarget);
+    if (output.hasWindow) {
+        output.backBuffers.clear();
+        checkResult(rebuildGpuSwapChain(device, output.swapChain, static_cast<uint32_t>(width),
+                                        static_cast<uint32_t>(height), presentModeFor(output)),
+                    L"ResizeBuffers");
+        acquireBackBuffers(output);
+    } else if (output.offscreenTarget.resource != VK_NULL_HANDLE) {
+        createReadback(output);
+    }
+}
+
+void Renderer::destroyOutput(RenderOutput& output) {
+    if (device.device == VK_NULL_HANDLE) {
+        output = RenderOutput{};
+        return;
+    }
+    releaseOutputTargets(output);
+    destroyGpuBuffer(device, output.readback);
+    destroyTexture(output.offscreenTarget);
+    output.backBuffers.clear(); // the chain owns the images
+    destroyGpuSwapChain(device, output.swapChain);
+    output = RenderOutput{};
+}
+
+bool Renderer::waitFrameLatency(uint32_t timeoutMs) {
+    if (fence == VK_NULL_HANDLE) {
+        return false;
+    }
+    // At most two frames in flight: the next frame's slot is free once the
+    // frame that last used it is done.
+    const uint64_t value = slotFenceValue[frameCounter & 1];
+    return waitTimeline(device, fence, value, timeoutMs) == VK_SUCCESS;
+}
+
+void Renderer::clearOutputMarks() {
+    for (RenderOutput& output : outputs) {
+        output.drawn = false;
+        output.captureRequested = false;
+    }
+}
+
+void Renderer::copyForReadback(RenderOutput& output) {
+    if (!createReadback(output)) {
+        return;
+    }
+    transition(output.offscreenTarget, GpuState::CopySource);
+    transition(output.readback, GpuState::CopyDest);
+    flushBarriers();
+    VkBufferImageCopy region{};
+    region.bufferOffset = output.readbackFootprint.offset;
+    region.imageSubresource = kColourLayer;
+    region.imageExtent = {output.readbackFootprint.width, output.readbackFootprint.height, 1};
+    device.fn->vkCmdCopyImageToBuffer(commandList, output.offscreenTarget.resource,
+                                      VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, output.readback.resource, 1, &region);
+}
+
+void Renderer::copyIntoSwapChain(RenderOutput& output) {
+    GpuSwapChain& chain = output.swapChain;
+    const VkPresentModeKHR mode = presentModeFor(output);
+    if (chain.needsRebuild || chain.presentMode != mode) {
+        waitIdle();
+        checkResult(rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
+                                        static_cast<uint32_t>(output.height), mode),
+                    L"ResizeBuffers");
+        acquireBackBuffers(output);
+    }
+    VkResult result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
+    if (result == VK_ERROR_OUT_OF_DATE_KHR) {
+        waitIdle();
+        rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
+                            static_cast<uint32_t>(output.height), mode);
+        acquireBackBuffers(output);
+        result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
+    }
+    if (result == VK_ERROR_DEVICE_LOST) {
+        checkResult(result, L"Present");
+    }
+    if (chain.imageIndex == kNoSwapImage || chain.imageIndex >= output.backBuffers.size()) {
+        return; // nothing to present this frame
+    }
+    GpuTexture& image = output.backBuffers[chain.imageIndex];
+    image.state = GpuState::Undefined; // the whole image is written below
+    transition(output.offscreenTarget, GpuState::CopySource);
+    transition(image, GpuState::CopyDest);
+    flushBarriers();
+    VkImageBlit blit{};
+    blit.srcSubresource = kColourLayer;
+    blit.srcOffsets[1] = {output.offscreenTarget.width, output.offscreenTarget.height, 1};
+    blit.dstSubresource = kColourLayer;
+    blit.dstOffsets[1] = {image.width, image.height, 1};
+    const bool sameSize = image.width == output.offscreenTarget.width && image.height == output.offscreenTarget.height;
+    // Stretched to the window like a scaled swap chain; converted to its format.
+    chain.fn.blit(commandList, output.offscreenTarget.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                  image.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit,
+                  sameSize ? VK_FILTER_NEAREST : VK_FILTER_LINEAR);
+    transition(image, GpuState::Present);
+}
+
+void Renderer::finishOutputs() {
+    for (RenderOutput& output : outputs) {
+        if (!output.valid || !output.drawn || output.offscreenTarget.resource == VK_NULL_HANDLE) {
+            continue;
+        }
+        if (output.captureRequested) {
+            copyForReadback(output);
+        }
+        if (output.hasWindow) {
+            copyIntoSwapChain(output);
+        }
+    }
+    flushBarriers();
+}
+
+VkResult Renderer::submitFrame() {
+    VkSemaphore waits[kMaxFrameSemaphores];
+    VkSemaphore signals[kMaxFrameSemaphores];
+    size_t count = 0;
+    for (const RenderOutput& output : outputs) {
+        const GpuSwapChain& chain = output.swapChain;
+        if (chain.imageIndex == kNoSwapImage || chain.acquiredSlot < 0 || count == kMaxFrameSemaphores) {
+            continue;
+        }
+        waits[count] = chain.acquired[chain.acquiredSlot];
+        signals[count] = chain.rendered[chain.imageIndex];
+        count += 1;
+    }
+    return submitFrameCommands(device, commandList, fence, fenceValue + 1, std::span(waits, count),
+                               std::span(signals, count));
+}
+
+void Renderer::presentOutputs() {
+    for (RenderOutput& output : outputs) {
+        if (!output.valid || !output.hasWindow || output.swapChain.imageIndex == kNoSwapImage) {
+            continue;
+        }
+        const VkResult result = presentGpuSwapChain(device, output.swapChain);
+        if (result == VK_ERROR_DEVICE_LOST) {
+            checkResult(result, L"Present"); // other failures are ignored
+        }
+    }
+}
+
+void Renderer::destroyOutputs() {
+    for (RenderOutput& output : outputs) {
+        destroyOutput(output);
+    }
+    outputs.clear();
+}
+
+} // namespace vl

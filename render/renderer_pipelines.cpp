@@ -1,0 +1,203 @@
+// The static samplers and the 23 pipelines with their bindings. Each
+// pipeline has its own push-descriptor layout holding exactly the bindings
+// its programs use; compute pipelines bind one program, drawing pipelines a
+// vertex and a pixel program with the shared fixed-function state.
+
+#include "render/renderer.h"
+
+#include "core/log.h"
+#include "gpu/graphics_program.h"
+#include "gpu/result_text.h"
+#include "render/shader_set.h"
+
+#include <cfloat>
+
+namespace vl {
+namespace {
+
+enum class Slot { BufferSrv, TextureSrv, BufferUav, ImageUav, Sampler, Constants };
+
+struct BindingSpec {
+    Slot slot;
+    uint32_t reg;
+};
+
+constexpr BindingSpec t(uint32_t r) { return {Slot::BufferSrv, r}; }
+constexpr BindingSpec tex(uint32_t r) { return {Slot::TextureSrv, r}; }
+constexpr BindingSpec u(uint32_t r) { return {Slot::BufferUav, r}; }
+constexpr BindingSpec img(uint32_t r) { return {Slot::ImageUav, r}; }
+constexpr BindingSpec s(uint32_t r) { return {Slot::Sampler, r}; }
+constexpr BindingSpec b(uint32_t r) { return {Slot::Constants, r}; }
+
+struct PipelineSpec {
+    ShaderId program;      // compute, or the vertex program
+    ShaderId waveVariant;  // the same as `program` when there is none
+    ShaderId pixel;        // drawing pipelines only
+    bool graphics;
+    GpuGraphicsState state;
+    std::vector<BindingSpec> bindings;
+};
+
+constexpr GpuGraphicsState kNoTarget{};
+constexpr GpuGraphicsState additive(VkPrimitiveTopology topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP) {
+    return {kHalfFloatTargetFormat, GpuBlend::Additive, topology};
+}
+
+PipelineSpec compute(ShaderId program, std::vector<BindingSpec> bindings) {
+    return {program, program, program, false, kNoTarget, bindings};
+}
+
+PipelineSpec computeWithWave(ShaderId program, ShaderId wave, std::vector<BindingSpec> bindings) {
+    return {program, wave, program, false, kNoTarget, bindings};
+}
+
+PipelineSpec drawing(ShaderId vertex, ShaderId pixel, GpuGraphicsState state,
+                     std::vector<BindingSpec> bindings) {
+    return {vertex, vertex, pixel, true, state, bindings};
+}
+
+// In pipeline order.
+std::vector<PipelineSpec> pipelineSpecs() {
+    using S = ShaderId;
+    const GpuGraphicsState compositeSdr{kSdrTargetFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+    const GpuGraphicsState compositeHdr{kHalfFloatTargetFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+    const GpuGraphicsState overlaySdr{kSdrTargetFormat, GpuBlend::Alpha, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
+    const GpuGraphicsState overlayHdr{kHalfFloatTargetFormat, GpuBlend::Alpha, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
+    return {
+        compute(S::CSInit, {u(3), u(4), u(7), b(0)}),
+        computeWithWave(S::CSSimulate, S::CSSimulateWave, {t(0), u(0), u(1), u(2), u(3), u(4), u(5), u(6), b(0)}),
+        compute(S::CSPrepRequests, {u(4), u(7), b(0)}),
+        computeWithWave(S::CSEmit, S::CSEmitWave, {t(0), t(1), u(0), u(2), u(3), u(4), b(0)}),
+        computeWithWave(S::CSSpawnRequests, S::CSSpawnRequestsWave, {u(0), u(2), u(3), u(4), u(5), b(0)}),
+        compute(S::CSFinalize, {u(4), u(7), b(0)}),
+        compute(S::CSSmokeInit, {u(3), u(4), u(7), b(0)}),
+        compute(S::CSSmokeSimulate, {u(0), u(1), u(2), u(3), u(4), b(0)}),
+        compute(S::CSSmokePrepRequests, {u(4), u(7), b(0)}),
+        compute(S::CSSmokeEmit, {t(1), u(0), u(2), u(3), u(4), b(0)}),
+        compute(S::CSSmokeSpawnRequests, {u(0), u(2), u(3), u(4), u(5), b(0)}),
+        compute(S::CSSmokeFinalize, {u(4), u(7), b(0)}),
+        compute(S::CSPersist, {tex(0), tex(1), img(0), b(2)}),
+        compute(S::CSBloomDown, {tex(0), img(0), s(0), b(2)}),
+        compute(S::CSBloomUp, {tex(0), tex(1), img(0), s(0), b(2)}),
+        compute(S::CSExposure, {tex(0), u(1), b(2)}),
+        drawing(S::VSSpark, S::PSSpark, additive(), {t(0), t(1), t(2), b(0), b(1)}),
+        drawing(S::VSSmoke, S::PSSmoke, additive(), {t(0), t(1), tex(3), tex(4), s(0), s(2), b(1), b(2)}),
+        drawing(S::VSFullscreen, S::PSComposite, compositeSdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
+        drawing(S::VSFullscreen, S::PSComposite, compositeHdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
+        drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
+        drawing(S::VSOverlay, S::PSOverlay, overlayHdr, {t(0), tex(1), s(1), b(2)}),
+        drawing(S::VSSky, S::PSSky, additive(), {t(0), b(1)}),
+    };
+}
+
+GpuBinding toBinding(const BindingSpec& spec, const VkSampler* samplers) {
+    switch (spec.slot) {
+    case Slot::BufferSrv:
+        return {kSrvBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER};
+    case Slot::TextureSrv:
+        return {kSrvBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_SAMPLED_IMAGE};
+    case Slot::BufferUav:
+        return {kUavBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_STORAGE_BUFFER};
+    case Slot::ImageUav:
+        return {kUavBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_STORAGE_IMAGE};
+    case Slot::Sampler:
+        return {kSamplerBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_SAMPLER, samplers[spec.reg]};
+    case Slot::Constants:
+        break;
+    }
+    return {kConstantBindingBase + spec.reg, VK_DESCRIPTOR_TYPE_UNIFORM_BUFFER};
+}
+
+VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddressMode mode, VkSampler& out) {
+    VkSamplerCreateInfo info{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
+    info.magFilter = filter;
+    info.minFilter = filter;
+    info.mipmapMode = filter == VK_FILTER_LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    info.addressModeU = mode;
+    info.addressModeV = mode;
+    info.addressModeW = mode;
+    info.mipLodBias = 0.0f;
+    info.maxLod = VK_LOD_CLAMP_NONE;
+    info.borderColor = VK_BORDER_COLOR_FLOAT_TRANSPARENT_BLACK;
+    return device.fn->vkCreateSampler(device.device, &info, nullptr, &out);
+}
+
+// Compute programs that write half-float storage images.
+bool writesHalfFloatImages(ShaderId id) {
+    return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp;
+}
+
+} // namespace
+
+bool Renderer::createPipelines(std::wstring* error) {
+    auto fail = [&](const wchar_t* text) {
+        if (error != nullptr) {
+            *error = text;
+        }
+        return false;
+    };
+    // The samplers belong to the layouts, the counterpart of a root signature.
+    const VkResult samplerResults[kStaticSamplerCount] = {
+        createSampler(device, VK_FILTER_LINEAR, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[0]),
+        createSampler(device, VK_FILTER_NEAREST, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[1]),
+        createSampler(device, VK_FILTER_LINEAR, VK_SAMPLER_ADDRESS_MODE_REPEAT, staticSamplers[2]),
+    };
+    for (const VkResult result : samplerResults) {
+        if (result != VK_SUCCESS) {
+            checkResult(result, L"static sampler creation");
+            return fail(L"Root signature creation failed.");
+        }
+    }
+
+    bool allCreated = true;
+    const std::vector<PipelineSpec> specs = pipelineSpecs();
+    for (int i = 0; i < kPipelineCount; ++i) {
+        const PipelineSpec& spec = specs[static_cast<size_t>(i)];
+        std::vector<GpuBinding> bindings;
+        for (const BindingSpec& binding : spec.bindings) {
+            bindings.push_back(toBinding(binding, staticSamplers));
+        }
+        const ShaderId first = waveOpsUsed ? spec.waveVariant : spec.program;
+        const ShaderCode code = shaderCode(first);
+        VkResult result;
+        if (spec.graphics) {
+            const ShaderCode pixel = shaderCode(spec.pixel);
+            result = createGraphicsProgram(device, {code.spirv, code.entryPoint}, {pixel.spirv, pixel.entryPoint},
+                                           std::move(bindings), spec.state, pipelines[i]);
+        } else if (writesHalfFloatImages(first)) {
+            const std::vector<uint32_t> patched =
+                withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+            result = createComputeProgram(device, patched, std::move(bindings), pipelines[i], code.entryPoint);
+        } else {
+            result = createComputeProgram(device, code.spirv, std::move(bindings), pipelines[i], code.entryPoint);
+        }
+        if (result != VK_SUCCESS) {
+            logMessage(L"renderer: pipeline %d (%hs) failed: %ls", i, code.entryPoint,
+                       vulkanResultText(result).c_str());
+            allCreated = false;
+        }
+    }
+    // Indirect arguments need no object in Vulkan; the layouts are the strides.
+    dispatchSignature = {kDispatchArgumentStride, true};
+    drawSignature = {kDrawArgumentStride, true};
+    if (!allCreated) {
+        return fail(L"Pipeline creation failed (the GPU driver rejected a shader).");
+    }
+    return true;
+}
+
+void Renderer::releasePipelines() {
+    for (int i = kPipelineCount - 1; i >= 0; --i) {
+        destroyGpuProgram(device, pipelines[i]);
+    }
+    dispatchSignature = {};
+    drawSignature = {};
+    for (VkSampler& sampler : staticSamplers) {
+        if (sampler != VK_NULL_HANDLE) {
+            device.fn->vkDestroySampler(device.device, sampler, nullptr);
+            sampler = VK_NULL_HANDLE;
+        }
+    }
+}
+
+} // namespace vl
