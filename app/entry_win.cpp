@@ -1,5 +1,6 @@
 #include "app/entry_win.h"
 
+#include "app/benchmark_mode_win.h"
 #include "app/command_line.h"
 #include "app/console_win.h"
 #include "core/log.h"
@@ -39,10 +40,10 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
     case LaunchMode::Preview: return reportUnavailable(L"The preview");
     case LaunchMode::Watch: return reportUnavailable(L"The watch window");
-    case LaunchMode::Capture: return reportUnavailable(L"Capture");
-    case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
+    case LaunchMode::Capture: return runCaptureMode(options);
+    case LaunchMode::CaptureSet: return runCaptureSetMode(options);
     case LaunchMode::Benchmarks: return runBenchmarksWindow();
-    case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
+    case LaunchMode::Benchmark: return runBenchmarkMode(GetModuleHandleW(nullptr), options);
     case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);
