@@ -19,6 +19,10 @@ Settings fixedWorkloadSettings(const Settings& userSettings);
 // "gpu", "cpu" and "hybrid" choose the simulation mode; other text changes nothing.
 void parseSimMode(Settings& settings, const std::wstring& text);
 
+// The command-line word of a simulation mode: "gpu", "hybrid", "cpu", or
+// "automatic" for any other value.
+std::string simModeText(int32_t simMode);
+
 // The settings lines of the options over the defaults when there are any,
 // else the user's stored settings.
 Settings loadBatchSettings(const LaunchOptions& options);

@@ -95,8 +95,9 @@ int runFixedBenchmark(const LaunchOptions& options, const BenchmarkWindow& windo
         record.hardware = collectHardwareInfo(*probe, window);
     }
     const HardwareInfo& hardware = record.hardware;
-    record.settings =
-        fixedBenchmarkSettingsJson(hardware.width, hardware.height, passes, options.quick, toNarrow(options.simMode));
+    // The mode that runs, so an unknown word on the command line is not recorded as if it had.
+    record.settings = fixedBenchmarkSettingsJson(hardware.width, hardware.height, passes, options.quick,
+                                                 simModeText(settings.SimMode));
     record.configuration = fixedBenchmarkConfiguration(hardware.width, hardware.height, passes);
     printOutput(fixedBenchmarkHeading(hardware));
 

@@ -287,14 +287,17 @@ TEST_F(BenchmarkModes, ShowreelSavesAPictureEveryIntervalUntilItsEnd) {
     EXPECT_NE(run.output.find("reel-0000.png t=2.5 "), std::string::npos) << run.output;
 }
 
-TEST_F(BenchmarkModes, CaptureSetMakesTheSixNamedPictures) {
+TEST_F(BenchmarkModes, GallerySetMakesTheSixNamedPicturesThenOnePerFireworkType) {
     const std::wstring set = folder.file(L"set");
-    const RunResult run = runProduct(L"/captureset:\"" + set + L"\" /size:160x90");
+    const RunResult run = runProduct(L"/captureset:\"" + set + L"\" /scenario:gallery /size:160x90");
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     for (const wchar_t* name : {L"01-chrysanthemum.png", L"02-willow.png", L"03-multibreak.png", L"04-smoke.png",
-                                L"05-simultaneous.png", L"06-finale.png"}) {
+                                L"05-simultaneous.png", L"06-finale.png", L"gallery-00-Chrysanthemum.png",
+                                L"gallery-28-Salute.png", L"gallery-32-Waterfall.png"}) {
         EXPECT_TRUE(isPng(appendPath(set, name))) << toNarrow(name);
     }
+    EXPECT_EQ(filesIn(set, L"gallery-*.png").size(), 33u);
+    EXPECT_EQ(filesIn(set, L"*.png").size(), 39u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "bench/batch_settings.h"
 
 #include "app/command_line.h"
+#include "core/text.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,11 @@ TEST(BatchSettings, SimulationModeSwitch) {
         settings.SimMode = 0;
         parseSimMode(settings, c.text);
         EXPECT_EQ(settings.SimMode, c.mode) << std::string(c.text.begin(), c.text.end());
+        if (c.mode != 0) {
+            EXPECT_EQ(toWide(simModeText(settings.SimMode)), c.text); // the word goes back unchanged
+        }
     }
+    EXPECT_EQ(simModeText(0), "automatic");
 }
 
 TEST(BatchSettings, SettingsLinesApplyOverTheDefaults) {
