@@ -45,7 +45,8 @@ bool createBenchmarkWindow(HINSTANCE instance, BenchmarkWindow& out) {
     out.refreshHz = 60;
     DEVMODEW mode{};
     mode.dmSize = sizeof(mode);
-    if (EnumDisplaySettingsW(info.szDevice[0] != L'\0' ? info.szDevice : nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
+    if (EnumDisplaySettingsW(info.szDevice[0] != L'\0' ? info.szDevice : nullptr, ENUM_CURRENT_SETTINGS,
+                             &mode) &&
         mode.dmDisplayFrequency > 1) {
         out.refreshHz = static_cast<int32_t>(mode.dmDisplayFrequency);
     }

@@ -36,10 +36,14 @@ void parseSimMode(Settings& settings, const std::wstring& text) {
 
 std::string simModeText(int32_t simMode) {
     switch (simMode) {
-    case 1: return "gpu";
-    case 2: return "hybrid";
-    case 3: return "cpu";
-    default: return "automatic";
+    case 1:
+        return "gpu";
+    case 2:
+        return "hybrid";
+    case 3:
+        return "cpu";
+    default:
+        return "automatic";
     }
 }
 

@@ -7,8 +7,8 @@
 namespace vl {
 
 std::unique_ptr<Engine> createBenchmarkEngine(const Settings& settings, const BenchmarkWindow& window,
-                                              int32_t scenario, uint32_t particleBudget, std::wstring& errorText,
-                                              bool fixedWorkload) {
+                                              int32_t scenario, uint32_t particleBudget,
+                                              std::wstring& errorText, bool fixedWorkload) {
     EngineView view;
     view.window = window.window;
     view.x = window.left;
@@ -52,7 +52,8 @@ void appendFrameSample(const EngineFrameStats& stats, double frameMs, FrameSampl
         gpu.sparksMs = stats.gpu.sparksMs;
         gpu.smokeMs = stats.gpu.smokeMs;
         gpu.postMs = stats.gpu.postMs;
-        gpu.liveParticles = static_cast<double>(stats.gpu.aliveSparks) + static_cast<double>(stats.cpuParticles);
+        gpu.liveParticles =
+            static_cast<double>(stats.gpu.aliveSparks) + static_cast<double>(stats.cpuParticles);
         gpu.liveSmoke = stats.gpu.aliveSmoke;
         gpu.spawnedParticles = stats.gpu.sparksSpawned;
         samples.gpu.push_back(gpu);
@@ -78,8 +79,8 @@ CalibrationEngine calibrationEngineFor(Engine& engine) {
         CalibrationFrame frame;
         frame.gpuTimingsValid = engine.stats.gpu.valid;
         frame.gpuTotalMs = engine.stats.gpu.totalMs;
-        frame.liveParticles =
-            static_cast<double>(engine.stats.gpu.aliveSparks) + static_cast<double>(engine.stats.cpuParticles);
+        frame.liveParticles = static_cast<double>(engine.stats.gpu.aliveSparks) +
+                              static_cast<double>(engine.stats.cpuParticles);
         return frame;
     };
     return handle;

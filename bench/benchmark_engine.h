@@ -19,8 +19,8 @@ namespace vl {
 // presentation with tearing allowed, no sound. Empty, with `errorText`
 // filled, when the engine cannot start.
 std::unique_ptr<Engine> createBenchmarkEngine(const Settings& settings, const BenchmarkWindow& window,
-                                              int32_t scenario, uint32_t particleBudget, std::wstring& errorText,
-                                              bool fixedWorkload);
+                                              int32_t scenario, uint32_t particleBudget,
+                                              std::wstring& errorText, bool fixedWorkload);
 
 // Adds one measured frame (`frameMs` of wall-clock time) from the engine's
 // statistics of that frame.

@@ -7,6 +7,8 @@ std::atomic<bool> benchmarkCancelled{false};
 // Without a window system there is no queue to drain and no window to close.
 void pumpMessages() {}
 
-void destroyWindowHandle(void*& handle) { handle = nullptr; }
+void destroyWindowHandle(void*& handle) {
+    handle = nullptr;
+}
 
 } // namespace vl

@@ -34,7 +34,8 @@ int runBudgetSearch(const LaunchOptions& options, const BenchmarkWindow& window,
     uint32_t pool = 0;
     {
         std::wstring error;
-        std::unique_ptr<Engine> probe = createBenchmarkEngine(settings, window, 0, kFixedParticleBudget, error, true);
+        std::unique_ptr<Engine> probe =
+            createBenchmarkEngine(settings, window, 0, kFixedParticleBudget, error, true);
         if (!probe) {
             printErrorLine(error);
             return kRunFailed;
@@ -44,7 +45,8 @@ int runBudgetSearch(const LaunchOptions& options, const BenchmarkWindow& window,
     }
 
     std::wstring error;
-    std::unique_ptr<Engine> engine = createBenchmarkEngine(settings, window, plan.scenario, pool, error, false);
+    std::unique_ptr<Engine> engine =
+        createBenchmarkEngine(settings, window, plan.scenario, pool, error, false);
     if (!engine) {
         printErrorLine(error);
         return kRunFailed;
@@ -82,7 +84,8 @@ int runBudgetSearch(const LaunchOptions& options, const BenchmarkWindow& window,
     record.settings = budgetSearchSettingsJson(plan);
     record.configuration = budgetSearchConfiguration(plan);
     for (const CalibrationTarget& target : run.results) {
-        record.quality.push_back(qualityResultFor(target, engine->budget.smokeScale, engine->budget.renderScale));
+        record.quality.push_back(
+            qualityResultFor(target, engine->budget.smokeScale, engine->budget.renderScale));
         printOutput(budgetTargetLine(target));
     }
 

@@ -9,10 +9,10 @@
 namespace vl {
 namespace {
 
-constexpr BudgetSearchPlan kQualityPlan{"quality", "Maximum quality benchmark", 6, "max-stress", 4.0, 4.0,
-                                        true, false};
-constexpr BudgetSearchPlan kCalibrationPlan{"calibration", "Calibration", 4, "dense-finale", 3.0, 2.5,
-                                            false, true};
+constexpr BudgetSearchPlan kQualityPlan{
+    "quality", "Maximum quality benchmark", 6, "max-stress", 4.0, 4.0, true, false};
+constexpr BudgetSearchPlan kCalibrationPlan{"calibration", "Calibration", 4,     "dense-finale",
+                                            3.0,           2.5,           false, true};
 
 constexpr uint32_t kSoftwarePool = 200000;
 constexpr uint64_t kPoolMinimum = 200000;
@@ -104,8 +104,8 @@ std::string budgetTargetLine(const CalibrationTarget& target) {
     if (target.bestBudget == 0) {
         return formatNarrow("  %3d fps: not sustained even at the smallest budget\n", target.targetFps);
     }
-    return formatNarrow("  %3d fps: %u particle budget, %.0f particles rendered, GPU %.2f ms%s\n", target.targetFps,
-                        target.bestBudget, target.bestParticles, target.bestGpuMs,
+    return formatNarrow("  %3d fps: %u particle budget, %.0f particles rendered, GPU %.2f ms%s\n",
+                        target.targetFps, target.bestBudget, target.bestParticles, target.bestGpuMs,
                         target.done ? " (headroom left)" : "");
 }
 
@@ -114,8 +114,8 @@ std::string calibrationSavedLine(const CalibrationEntry& entry) {
                         entry.particlesTarget, entry.targetFps);
 }
 
-CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record, const std::vector<CalibrationTarget>& results,
-                                     float smokeScale) {
+CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record,
+                                     const std::vector<CalibrationTarget>& results, float smokeScale) {
     CalibrationEntry entry;
     entry.gpuKey = record.hardware.gpuKey;
     entry.gpuName = record.hardware.gpuName;

@@ -55,7 +55,7 @@ std::string calibrationSavedLine(const CalibrationEntry& entry);
 // The calibration entry of a finished search (at least one target). Budgets
 // that were never sustained are stored as the smallest budget tested, so the
 // automatic quality never runs a show without particles.
-CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record, const std::vector<CalibrationTarget>& results,
-                                     float smokeScale);
+CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record,
+                                     const std::vector<CalibrationTarget>& results, float smokeScale);
 
 } // namespace vl

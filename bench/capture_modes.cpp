@@ -42,7 +42,8 @@ std::unique_ptr<Engine> createOffscreenEngine(const Settings& settings, const Of
     view.width = output.width;
     view.height = output.height;
     view.primary = true;
-    view.mmPerPixel = output.physicalWidth > 0.0f ? output.physicalWidth / static_cast<float>(output.width) : 0.0f;
+    view.mmPerPixel =
+        output.physicalWidth > 0.0f ? output.physicalWidth / static_cast<float>(output.width) : 0.0f;
     view.hdr = output.hdr;
     view.sdrWhiteNits = output.sdrWhiteNits;
     view.maxNits = 1000.0f;
@@ -100,19 +101,22 @@ void printSkyReport(const Engine& engine, int32_t width, int32_t height) {
         return;
     }
     const NightSky& sky = *engine.sky;
-    printOutput(formatNarrow("    sky %s UTC, %d stars drawn, faintest %.1f\n", skyTimeText(sky.unixTime).c_str(),
-                             sky.starsDrawn, static_cast<double>(sky.options.limitingMagnitude)));
-    static const char* const kBodyNames[] = {"Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus",
-                                             "Neptune"};
+    printOutput(formatNarrow("    sky %s UTC, %d stars drawn, faintest %.1f\n",
+                             skyTimeText(sky.unixTime).c_str(), sky.starsDrawn,
+                             static_cast<double>(sky.options.limitingMagnitude)));
+    static const char* const kBodyNames[] = {"Moon",    "Mercury", "Venus",  "Mars",
+                                             "Jupiter", "Saturn",  "Uranus", "Neptune"};
     const ViewProjection projection = firstViewProjection(engine);
     for (int32_t slot = kMoon; slot <= kNeptune; ++slot) {
         const SkyBody& body = sky.bodies[static_cast<size_t>(slot)];
         double azimuth = 0.0;
         const double altitude = vectorToAltAz(
-            multiplyMatrix3(sky.horizonFrame, equatorialVector(body.rightAscension, body.declination)), azimuth);
+            multiplyMatrix3(sky.horizonFrame, equatorialVector(body.rightAscension, body.declination)),
+            azimuth);
         const BodyPlace place = placeBody(azimuth, altitude, projection);
-        std::string line = formatNarrow("    %-8s az %6.1f alt %5.1f mag %5.1f%s", kBodyNames[slot - kMoon], azimuth,
-                                        altitude, body.magnitude, place.inView ? "" : "  (outside the view)\n");
+        std::string line =
+            formatNarrow("    %-8s az %6.1f alt %5.1f mag %5.1f%s", kBodyNames[slot - kMoon], azimuth,
+                         altitude, body.magnitude, place.inView ? "" : "  (outside the view)\n");
         if (place.inView) {
             line += formatNarrow("  -> pixel %.0f, %.0f\n", width * (place.x * 0.5 + 0.5),
                                  (1.0 - place.y) * 0.5 * height);
@@ -124,20 +128,22 @@ void printSkyReport(const Engine& engine, int32_t width, int32_t height) {
 void printFrameReport(const Engine& engine, const std::wstring& path, int32_t scenario, double showTime) {
     const EngineFrameStats& stats = engine.stats;
     const GpuFrameStats& gpu = stats.gpu;
-    printOutput(formatNarrow("%s: %s, t=%.2f s, %u sparks, %u smoke, GPU %.2f ms (sim %.2f, sparks %.2f, smoke %.2f, "
-                             "post %.2f)\n",
-                             toNarrow(path).c_str(), scenarioDisplayName(scenario), showTime, gpu.aliveSparks,
-                             gpu.aliveSmoke, gpu.totalMs, gpu.simMs, gpu.sparksMs, gpu.smokeMs, gpu.postMs));
+    printOutput(
+        formatNarrow("%s: %s, t=%.2f s, %u sparks, %u smoke, GPU %.2f ms (sim %.2f, sparks %.2f, smoke %.2f, "
+                     "post %.2f)\n",
+                     toNarrow(path).c_str(), scenarioDisplayName(scenario), showTime, gpu.aliveSparks,
+                     gpu.aliveSmoke, gpu.totalMs, gpu.simMs, gpu.sparksMs, gpu.smokeMs, gpu.postMs));
     if (stats.cpuParticles > 0) {
         printOutput(formatNarrow("    CPU particles %u (%.0f%% of bursts), CPU particle time %.2f ms\n",
-                                 stats.cpuParticles, static_cast<double>(stats.cpuShare) * 100.0, stats.cpuSimMs));
+                                 stats.cpuParticles, static_cast<double>(stats.cpuShare) * 100.0,
+                                 stats.cpuSimMs));
     }
     printOutput(formatNarrow("    post: persistence %.2f, bloom+exposure %.2f, composite+overlay %.2f ms\n",
                              gpu.persistMs, gpu.bloomMs, gpu.compositeMs));
 }
 
-bool runShowreel(const Settings& settings, const LaunchOptions& options, const std::wstring& folder, int32_t width,
-                 int32_t height, uint32_t seed, int32_t& failures) {
+bool runShowreel(const Settings& settings, const LaunchOptions& options, const std::wstring& folder,
+                 int32_t width, int32_t height, uint32_t seed, int32_t& failures) {
     OffscreenView output{width, height, options.physicalWidth, false, 80.0f};
     std::wstring error;
     std::unique_ptr<Engine> engine =
@@ -172,8 +178,9 @@ bool runShowreel(const Settings& settings, const LaunchOptions& options, const s
                 ++failures;
             }
             const ShowStats& show = engine->show.stats;
-            printOutput(formatNarrow("%s t=%.1f %s, %u shells rising, %d bursts, %u sparks\n", toNarrow(path).c_str(),
-                                     showTime, showPhaseName(static_cast<int32_t>(show.phase)), show.shellsInFlight,
+            printOutput(formatNarrow("%s t=%.1f %s, %u shells rising, %d bursts, %u sparks\n",
+                                     toNarrow(path).c_str(), showTime,
+                                     showPhaseName(static_cast<int32_t>(show.phase)), show.shellsInFlight,
                                      show.activeBursts, engine->stats.gpu.aliveSparks));
             ++picture;
         }
@@ -190,9 +197,9 @@ bool captureGalleryType(const Settings& settings, const LaunchOptions& options, 
     }
     OffscreenView output{width, height, 0.0f, false, 80.0f};
     std::wstring error;
-    std::unique_ptr<Engine> engine = createOffscreenEngine(only, output, {options.warp, 0.0, true}, 0,
-                                                           static_cast<uint64_t>(seed) + static_cast<uint64_t>(type),
-                                                           error);
+    std::unique_ptr<Engine> engine =
+        createOffscreenEngine(only, output, {options.warp, 0.0, true}, 0,
+                              static_cast<uint64_t>(seed) + static_cast<uint64_t>(type), error);
     if (!engine) {
         return false;
     }
@@ -296,8 +303,8 @@ int runCaptureSet(const LaunchOptions& options) {
     }
     for (const NamedCapture& row : namedCaptureSet()) {
         std::wstring error;
-        if (!captureScenario(settings, row.scenario, seed, width, height, row.time, row.waitForBurst, options.warp,
-                             appendPath(folder, row.file), &error, false, 0.0f, 0.0)) {
+        if (!captureScenario(settings, row.scenario, seed, width, height, row.time, row.waitForBurst,
+                             options.warp, appendPath(folder, row.file), &error, false, 0.0f, 0.0)) {
             printErrorText(toNarrow(row.file) + " failed: " + toNarrow(error) + "\n");
             ++failures;
         }

@@ -17,20 +17,13 @@ struct ScenarioCaptureRow {
 };
 
 constexpr ScenarioCaptureRow kScenarioRows[kShowScenarioCount] = {
-    {"Procedural show", false},
-    {"One large complex firework", true},
-    {"Many small fireworks", false},
-    {"Heavy smoke and lighting", false},
-    {"Dense finale", false},
-    {"Very high particle count", false},
-    {"Maximum stress", false},
-    {"Isolated chrysanthemum", true},
-    {"Large willow", true},
-    {"Multibreak shell", true},
-    {"Smoke-filled scene", false},
-    {"Simultaneous explosions", false},
-    {"Grand finale", false},
-    {"Effect gallery", false},
+    {"Procedural show", false},      {"One large complex firework", true},
+    {"Many small fireworks", false}, {"Heavy smoke and lighting", false},
+    {"Dense finale", false},         {"Very high particle count", false},
+    {"Maximum stress", false},       {"Isolated chrysanthemum", true},
+    {"Large willow", true},          {"Multibreak shell", true},
+    {"Smoke-filled scene", false},   {"Simultaneous explosions", false},
+    {"Grand finale", false},         {"Effect gallery", false},
 };
 
 constexpr int32_t kChrysanthemumScenario = 7;
@@ -41,10 +34,10 @@ struct GalleryDelayRow {
 };
 
 constexpr GalleryDelayRow kGalleryDelays[] = {
-    {"Willow", 3.2},      {"BrocadeCrown", 3.2},  {"Kamuro", 3.2},     {"WeepingWillow", 4.5},
-    {"Palm", 1.6},        {"Crossette", 1.6},     {"Horsetail", 3.0},  {"FallingLeaves", 3.0},
-    {"RomanCandle", 3.0}, {"Bouquet", 2.0},       {"GoldenRain", 2.0}, {"SilverRain", 2.0},
-    {"Salute", 0.04},     {"Mine", 1.2},          {"FanVolley", 1.2},  {"Waterfall", 6.0},
+    {"Willow", 3.2},      {"BrocadeCrown", 3.2}, {"Kamuro", 3.2},     {"WeepingWillow", 4.5},
+    {"Palm", 1.6},        {"Crossette", 1.6},    {"Horsetail", 3.0},  {"FallingLeaves", 3.0},
+    {"RomanCandle", 3.0}, {"Bouquet", 2.0},      {"GoldenRain", 2.0}, {"SilverRain", 2.0},
+    {"Salute", 0.04},     {"Mine", 1.2},         {"FanVolley", 1.2},  {"Waterfall", 6.0},
 };
 constexpr double kOtherGalleryDelay = 1.4;
 
@@ -52,7 +45,9 @@ const char* typeKey(int32_t type) {
     return type >= 0 && type < kFireworkTypeCount ? fireworkTypes()[static_cast<size_t>(type)].key : "";
 }
 
-bool validScenario(int32_t scenario) { return scenario >= 0 && scenario < kShowScenarioCount; }
+bool validScenario(int32_t scenario) {
+    return scenario >= 0 && scenario < kShowScenarioCount;
+}
 
 } // namespace
 
@@ -69,7 +64,9 @@ const char* scenarioDisplayName(int32_t scenario) {
     return validScenario(scenario) ? kScenarioRows[scenario].displayName : "?";
 }
 
-bool scenarioWaitsForBurst(int32_t scenario) { return validScenario(scenario) && kScenarioRows[scenario].waitForBurst; }
+bool scenarioWaitsForBurst(int32_t scenario) {
+    return validScenario(scenario) && kScenarioRows[scenario].waitForBurst;
+}
 
 const std::vector<NamedCapture>& namedCaptureSet() {
     static const std::vector<NamedCapture> set{
@@ -90,7 +87,9 @@ double galleryDelay(int32_t type) {
     return kOtherGalleryDelay;
 }
 
-float galleryCalibre(int32_t type) { return std::strcmp(typeKey(type), "Salute") == 0 ? 5.0f : 8.0f; }
+float galleryCalibre(int32_t type) {
+    return std::strcmp(typeKey(type), "Salute") == 0 ? 5.0f : 8.0f;
+}
 
 bool isGroundEffectType(int32_t type) {
     return type >= 0 && type < kFireworkTypeCount &&
@@ -101,7 +100,9 @@ std::wstring galleryFileName(int32_t type) {
     return formatWide(L"gallery-%02d-%ls.png", type, toWide(typeKey(type)).c_str());
 }
 
-std::wstring reelFileName(int32_t number) { return formatWide(L"reel-%04d.png", number); }
+std::wstring reelFileName(int32_t number) {
+    return formatWide(L"reel-%04d.png", number);
+}
 
 bool CaptureClock::isCaptureFrame(uint64_t burstCount) {
     double target = time;
@@ -116,7 +117,9 @@ bool CaptureClock::isCaptureFrame(uint64_t burstCount) {
     return capture;
 }
 
-bool CaptureClock::givenUp() const { return showTime() - kCaptureStep > kCaptureShowLimit - kCaptureStep; }
+bool CaptureClock::givenUp() const {
+    return showTime() - kCaptureStep > kCaptureShowLimit - kCaptureStep;
+}
 
 int64_t reelInterval(double every) {
     const double seconds = std::max(every, kCaptureStep);
@@ -127,7 +130,9 @@ bool isReelPictureFrame(int64_t frame, int64_t interval, double showTime, double
     return frame > 0 && interval > 0 && frame % interval == 0 && showTime >= from;
 }
 
-double reelEndTime(double time) { return time > 0.0 ? time : kCaptureShowLimit; }
+double reelEndTime(double time) {
+    return time > 0.0 ? time : kCaptureShowLimit;
+}
 
 void captureSize(int32_t width, int32_t height, int32_t& outWidth, int32_t& outHeight) {
     const bool given = width >= 1 && height >= 1;
@@ -135,13 +140,16 @@ void captureSize(int32_t width, int32_t height, int32_t& outWidth, int32_t& outH
     outHeight = given ? height : kDefaultCaptureHeight;
 }
 
-uint32_t captureSeed(int32_t seed) { return seed == 0 ? kDefaultCaptureSeed : static_cast<uint32_t>(seed); }
+uint32_t captureSeed(int32_t seed) {
+    return seed == 0 ? kDefaultCaptureSeed : static_cast<uint32_t>(seed);
+}
 
 BodyPlace placeBody(double azimuthDeg, double altitudeDeg, const ViewProjection& view) {
     constexpr double kRadians = std::numbers::pi / 180.0;
     BodyPlace place;
-    place.x = (std::remainder((azimuthDeg - view.viewAzimuthDeg) * kRadians, 2.0 * std::numbers::pi) - view.hc) /
-              view.hw;
+    place.x =
+        (std::remainder((azimuthDeg - view.viewAzimuthDeg) * kRadians, 2.0 * std::numbers::pi) - view.hc) /
+        view.hw;
     place.y = (std::tan(altitudeDeg * kRadians) - view.tc) / view.th;
     place.inView = std::fabs(place.x) <= 1.0 && std::fabs(place.y) <= 1.0 && altitudeDeg > -1.0;
     return place;

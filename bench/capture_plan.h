@@ -46,10 +46,10 @@ std::wstring reelFileName(int32_t number);
 
 // Chooses the frame of one picture, frame by frame.
 struct CaptureClock {
-    double time = 0.0;          // the picture's moment
-    bool waitForBurst = false;  // the moment counts from the first burst
-    int64_t frames = 0;         // frames rendered so far
-    double burstMoment = -1.0;  // b: show time of the first burst, -1 before it
+    double time = 0.0;         // the picture's moment
+    bool waitForBurst = false; // the moment counts from the first burst
+    int64_t frames = 0;        // frames rendered so far
+    double burstMoment = -1.0; // b: show time of the first burst, -1 before it
 
     // Show time before the coming frame, from the frame count so that long
     // runs do not drift.

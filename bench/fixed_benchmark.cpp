@@ -30,8 +30,9 @@ int reportFailedPass(const std::wstring& error) {
 
 } // namespace
 
-bool runMeasuredScenario(const Settings& settings, const BenchmarkWindow& window, int32_t scenario, int32_t frames,
-                         FrameStatsSummary& stats, std::vector<double>* frameTimes, std::wstring* errorText) {
+bool runMeasuredScenario(const Settings& settings, const BenchmarkWindow& window, int32_t scenario,
+                         int32_t frames, FrameStatsSummary& stats, std::vector<double>* frameTimes,
+                         std::wstring* errorText) {
     std::wstring error;
     std::unique_ptr<Engine> engine =
         createBenchmarkEngine(settings, window, scenario, kFixedParticleBudget, error, true);
@@ -87,7 +88,8 @@ int runFixedBenchmark(const LaunchOptions& options, const BenchmarkWindow& windo
 
     {
         std::wstring error;
-        std::unique_ptr<Engine> probe = createBenchmarkEngine(settings, window, 0, kFixedParticleBudget, error, true);
+        std::unique_ptr<Engine> probe =
+            createBenchmarkEngine(settings, window, 0, kFixedParticleBudget, error, true);
         if (!probe) {
             printErrorLine(error);
             return kRunFailed;

@@ -14,9 +14,8 @@ struct SegmentRow {
 };
 
 constexpr SegmentRow kSegments[] = {
-    {{"one-large", 1, 900}, true},      {{"many-small", 2, 900}, false},
-    {{"heavy-smoke", 3, 900}, false},   {{"dense-finale", 4, 900}, true},
-    {{"particle-flood", 5, 900}, true}, {{"max-stress", 6, 900}, false},
+    {{"one-large", 1, 900}, true},    {{"many-small", 2, 900}, false},    {{"heavy-smoke", 3, 900}, false},
+    {{"dense-finale", 4, 900}, true}, {{"particle-flood", 5, 900}, true}, {{"max-stress", 6, 900}, false},
     {{"show", 0, 3600}, false},
 };
 
@@ -55,7 +54,9 @@ std::vector<BenchmarkSegment> fixedBenchmarkSegments(bool quick) {
     return segments;
 }
 
-int32_t fixedBenchmarkPasses(bool quick) { return quick ? 1 : 3; }
+int32_t fixedBenchmarkPasses(bool quick) {
+    return quick ? 1 : 3;
+}
 
 ScenarioResult combinePasses(const std::string& name, const std::vector<MeasuredPass>& passes) {
     FrameSamples pooled;
@@ -121,9 +122,10 @@ std::string fixedBenchmarkHeading(const HardwareInfo& hardware) {
 
 std::string scenarioSummaryLine(const ScenarioResult& scenario) {
     const FrameStatsSummary& s = scenario.stats;
-    return formatNarrow(
-        "  %-16s avg %7.1f fps  1%% low %7.1f  median %6.2f ms  p99 %6.2f ms  GPU %6.2f ms  particles %8.0f\n",
-        scenario.name.c_str(), s.avgFps, s.low1Fps, s.medianMs, s.p99Ms, s.gpuMs, s.avgParticles);
+    return formatNarrow("  %-16s avg %7.1f fps  1%% low %7.1f  median %6.2f ms  p99 %6.2f ms  GPU %6.2f ms  "
+                        "particles %8.0f\n",
+                        scenario.name.c_str(), s.avgFps, s.low1Fps, s.medianMs, s.p99Ms, s.gpuMs,
+                        s.avgParticles);
 }
 
 } // namespace vl

@@ -32,8 +32,9 @@ HardwareInfo hardwareInfoFromFacts(const HardwareFacts& facts) {
     info.refreshHz = facts.window.refreshHz;
     info.hdr = windowMonitorIsHdr(facts.displays, facts.window.monitor);
     info.gpuFeatures = adapterJson(facts.adapter);
-    info.os = formatNarrow("Windows %lu.%lu.%lu", static_cast<unsigned long>(facts.os.major),
-                           static_cast<unsigned long>(facts.os.minor), static_cast<unsigned long>(facts.os.build));
+    info.os =
+        formatNarrow("Windows %lu.%lu.%lu", static_cast<unsigned long>(facts.os.major),
+                     static_cast<unsigned long>(facts.os.minor), static_cast<unsigned long>(facts.os.build));
     return info;
 }
 

@@ -2,6 +2,8 @@
 
 namespace vl {
 
-OsVersion systemVersion() { return {}; }
+OsVersion systemVersion() {
+    return {};
+}
 
 } // namespace vl

@@ -12,8 +12,8 @@ uint64_t processPrivateBytes() {
         return 0;
     }
     unsigned long long size = 0, resident = 0, shared = 0, text = 0, library = 0, data = 0;
-    const int read = std::fscanf(file, "%llu %llu %llu %llu %llu %llu", &size, &resident, &shared, &text, &library,
-                                 &data);
+    const int read =
+        std::fscanf(file, "%llu %llu %llu %llu %llu %llu", &size, &resident, &shared, &text, &library, &data);
     std::fclose(file);
     const long page = sysconf(_SC_PAGESIZE);
     return read == 6 && page > 0 ? data * static_cast<uint64_t>(page) : 0;

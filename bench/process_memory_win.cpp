@@ -1,7 +1,8 @@
 #include "bench/benchmark_engine.h"
 
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h> // needs the types of windows.h
 
 namespace vl {
 

@@ -16,6 +16,8 @@ void printErrorText(const std::string& text) {
     std::fflush(stderr);
 }
 
-void printErrorLine(const std::wstring& message) { printErrorText(toNarrow(message) + "\n"); }
+void printErrorLine(const std::wstring& message) {
+    printErrorText(toNarrow(message) + "\n");
+}
 
 } // namespace vl

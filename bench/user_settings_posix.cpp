@@ -3,6 +3,8 @@
 namespace vl {
 
 // No registry outside Windows: the defaults stand for the stored settings.
-Settings loadUserSettings() { return Settings{}; }
+Settings loadUserSettings() {
+    return Settings{};
+}
 
 } // namespace vl

@@ -4,6 +4,8 @@
 
 namespace vl {
 
-Settings loadUserSettings() { return loadSettings(); }
+Settings loadUserSettings() {
+    return loadSettings();
+}
 
 } // namespace vl

@@ -56,8 +56,8 @@ RunResult runProduct(const std::wstring& arguments, const std::function<bool(DWO
     startup.hStdError = writeEnd;
     std::wstring commandLine = L"\"" + productPath() + L"\" " + arguments;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
     CloseHandle(writeEnd);
     EXPECT_TRUE(started) << toNarrow(commandLine);
     if (!started) {
@@ -278,7 +278,8 @@ TEST_F(BenchmarkModes, CaptureThatCannotBeWrittenFailsWithExitCodeTwo) {
 
 TEST_F(BenchmarkModes, ShowreelSavesAPictureEveryIntervalUntilItsEnd) {
     const std::wstring reel = folder.file(L"reel");
-    const RunResult run = runProduct(L"/captureset:\"" + reel + L"\" /scenario:showreel /size:160x90 /time:6");
+    const RunResult run =
+        runProduct(L"/captureset:\"" + reel + L"\" /scenario:showreel /size:160x90 /time:6");
     ASSERT_EQ(run.exitCode, 0u) << run.output;
     EXPECT_TRUE(isPng(appendPath(reel, L"reel-0000.png")));
     EXPECT_TRUE(isPng(appendPath(reel, L"reel-0001.png")));
@@ -291,9 +292,10 @@ TEST_F(BenchmarkModes, GallerySetMakesTheSixNamedPicturesThenOnePerFireworkType)
     const std::wstring set = folder.file(L"set");
     const RunResult run = runProduct(L"/captureset:\"" + set + L"\" /scenario:gallery /size:160x90");
     ASSERT_EQ(run.exitCode, 0u) << run.output;
-    for (const wchar_t* name : {L"01-chrysanthemum.png", L"02-willow.png", L"03-multibreak.png", L"04-smoke.png",
-                                L"05-simultaneous.png", L"06-finale.png", L"gallery-00-Chrysanthemum.png",
-                                L"gallery-28-Salute.png", L"gallery-32-Waterfall.png"}) {
+    for (const wchar_t* name :
+         {L"01-chrysanthemum.png", L"02-willow.png", L"03-multibreak.png", L"04-smoke.png",
+          L"05-simultaneous.png", L"06-finale.png", L"gallery-00-Chrysanthemum.png", L"gallery-28-Salute.png",
+          L"gallery-32-Waterfall.png"}) {
         EXPECT_TRUE(isPng(appendPath(set, name))) << toNarrow(name);
     }
     EXPECT_EQ(filesIn(set, L"gallery-*.png").size(), 33u);

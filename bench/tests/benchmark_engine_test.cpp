@@ -5,7 +5,8 @@
 namespace vl {
 namespace {
 
-EngineFrameStats frame(bool gpuValid, uint32_t sparks, uint32_t cpuParticles, uint32_t shells, int32_t bursts) {
+EngineFrameStats frame(bool gpuValid, uint32_t sparks, uint32_t cpuParticles, uint32_t shells,
+                       int32_t bursts) {
     EngineFrameStats stats;
     stats.showMs = 1.0;
     stats.recordMs = 0.5;

@@ -98,15 +98,17 @@ TEST(BudgetSearchPlan, RecordSettingsAndTexts) {
     for (const auto& member : settings.members) {
         keys.push_back(member.first);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"scenario", "seed", "criterion", "warmupSeconds", "probeSeconds"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"scenario", "seed", "criterion", "warmupSeconds", "probeSeconds"}));
     EXPECT_EQ(settings.member("scenario").text, "max-stress");
     EXPECT_EQ(settings.member("probeSeconds").number, 4.0);
     EXPECT_EQ(budgetSearchPlan(BudgetSearchKind::Calibration).measureSeconds, 2.5);
     EXPECT_EQ(budgetSearchConfiguration(plan),
               "Maximum sustainable particle budget per frame-rate target (search, max-stress scene)");
-    EXPECT_EQ(budgetSearchHeading(plan, "Card X", 4, 994205),
-              "Maximum quality benchmark on Card X: searching the sustainable particle budget for 4 target(s), up "
-              "to 994205 particles\n");
+    EXPECT_EQ(
+        budgetSearchHeading(plan, "Card X", 4, 994205),
+        "Maximum quality benchmark on Card X: searching the sustainable particle budget for 4 target(s), up "
+        "to 994205 particles\n");
 }
 
 BenchmarkRecord calibrationRecord() {
@@ -124,8 +126,8 @@ BenchmarkRecord calibrationRecord() {
 
 TEST(BudgetSearchPlan, CalibrationEntryTakesTheFirstAndLastTargets) {
     const BenchmarkRecord record = calibrationRecord();
-    const CalibrationEntry both =
-        calibrationEntryFor(record, {target(60, 900000, 1, 1, false), target(144, 300000, 1, 1, false)}, 0.75f);
+    const CalibrationEntry both = calibrationEntryFor(
+        record, {target(60, 900000, 1, 1, false), target(144, 300000, 1, 1, false)}, 0.75f);
     EXPECT_EQ(both.gpuKey, record.hardware.gpuKey);
     EXPECT_EQ(both.gpuName, "Card X");
     EXPECT_EQ(both.driver, "31.0.15.1");
@@ -140,7 +142,8 @@ TEST(BudgetSearchPlan, CalibrationEntryTakesTheFirstAndLastTargets) {
     EXPECT_FLOAT_EQ(both.smokeScale, 0.75f);
     EXPECT_FLOAT_EQ(both.renderScale, 1.0f);
     EXPECT_EQ(both.details.member("id").text, record.id);
-    EXPECT_EQ(calibrationSavedLine(both), "Calibration saved: 900000 particles at 60 fps, 300000 at 144 fps\n");
+    EXPECT_EQ(calibrationSavedLine(both),
+              "Calibration saved: 900000 particles at 60 fps, 300000 at 144 fps\n");
 
     const CalibrationEntry one = calibrationEntryFor(record, {target(60, 4000000, 1, 1, true)}, 0.5f);
     EXPECT_EQ(one.particlesTarget, one.particles60);
@@ -150,8 +153,8 @@ TEST(BudgetSearchPlan, CalibrationEntryTakesTheFirstAndLastTargets) {
 
 TEST(BudgetSearchPlan, UnsustainedTargetsAreStoredAsTheSmallestBudget) {
     // A zero budget would make the automatic quality run a show without sparks.
-    const CalibrationEntry entry =
-        calibrationEntryFor(calibrationRecord(), {target(60, 0, 0, 0, false), target(144, 0, 0, 0, false)}, 0.5f);
+    const CalibrationEntry entry = calibrationEntryFor(
+        calibrationRecord(), {target(60, 0, 0, 0, false), target(144, 0, 0, 0, false)}, 0.5f);
     EXPECT_EQ(entry.particles60, 40000u);
     EXPECT_EQ(entry.particlesTarget, 40000u);
     EXPECT_EQ(entry.targetFps, 144);

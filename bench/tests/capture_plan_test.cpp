@@ -14,8 +14,8 @@ TEST(CapturePlan, ScenarioNamesGiveTheirIdsAndUnknownNamesTheChrysanthemum) {
         int32_t id;
     };
     const Case cases[] = {
-        {L"show", 0},         {L"one-large", 1}, {L"max-stress", 6}, {L"chrysanthemum", 7}, {L"willow", 8},
-        {L"gallery", 13},     {L"", 7},          {L"Show", 7},       {L"willow ", 7},       {L"showreel", 7},
+        {L"show", 0},     {L"one-large", 1}, {L"max-stress", 6}, {L"chrysanthemum", 7}, {L"willow", 8},
+        {L"gallery", 13}, {L"", 7},          {L"Show", 7},       {L"willow ", 7},       {L"showreel", 7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(scenarioIndex(c.name), c.id) << std::string(c.name.begin(), c.name.end());
@@ -24,7 +24,8 @@ TEST(CapturePlan, ScenarioNamesGiveTheirIdsAndUnknownNamesTheChrysanthemum) {
     EXPECT_STREQ(scenarioDisplayName(13), "Effect gallery");
     EXPECT_STREQ(scenarioDisplayName(14), "?");
     EXPECT_STREQ(scenarioDisplayName(-1), "?");
-    const bool waits[] = {false, true, false, false, false, false, false, true, true, true, false, false, false, false};
+    const bool waits[] = {false, true, false, false, false, false, false,
+                          true,  true, true,  false, false, false, false};
     for (int32_t id = 0; id < 14; ++id) {
         EXPECT_EQ(scenarioWaitsForBurst(id), waits[id]) << id;
     }
@@ -60,9 +61,9 @@ int64_t captureFrame(double time, bool wait, int64_t burstFrame) {
 }
 
 TEST(CapturePlan, CaptureFrameComesAtTheMomentOrAfterTheFirstBurst) {
-    EXPECT_EQ(captureFrame(0.0, false, -1), 0);        // the first frame reaches time 0
-    EXPECT_EQ(captureFrame(1.0, false, -1), 59);       // 59/60 + 1/60 >= 1
-    EXPECT_EQ(captureFrame(6.0, true, 30), 30 + 359);  // six seconds after the burst at 0.5 s
+    EXPECT_EQ(captureFrame(0.0, false, -1), 0);       // the first frame reaches time 0
+    EXPECT_EQ(captureFrame(1.0, false, -1), 59);      // 59/60 + 1/60 >= 1
+    EXPECT_EQ(captureFrame(6.0, true, 30), 30 + 359); // six seconds after the burst at 0.5 s
     EXPECT_EQ(captureFrame(0.04, true, 0), 2);
     // A scene that never bursts gives up after 600 s of show time.
     const int64_t gaveUp = -1 - captureFrame(6.0, true, -1);
@@ -103,7 +104,7 @@ TEST(CapturePlan, GalleryTimesCalibresAndFileNames) {
     };
     const Case cases[] = {
         {0, 1.4, 8.0f, false},   // Chrysanthemum
-        {28, 0.04, 5.0f, false},  // Salute, an aerial shell
+        {28, 0.04, 5.0f, false}, // Salute, an aerial shell
         {29, 1.2, 8.0f, true},   // Mine
         {32, 6.0, 8.0f, true},   // Waterfall
     };
@@ -149,11 +150,11 @@ TEST(CapturePlan, BodiesArePlacedInTheFirstView) {
         bool inView;
     };
     const Case cases[] = {
-        {10.0, 26.565051177, 0.0, 0.0, true},  // tan = 0.5: the centre
+        {10.0, 26.565051177, 0.0, 0.0, true}, // tan = 0.5: the centre
         {54.0, 44.0, 0.97778, 0.93138, true}, // near the corner
-        {325.0, 0.0, -1.0, -1.0, true},        // across north: -45 degrees, the bottom edge
-        {100.0, 30.0, 2.0, 0.1547, false},     // beside the view
-        {10.0, -0.5, 0.0, -1.0175, false},     // below the view's bottom
+        {325.0, 0.0, -1.0, -1.0, true},       // across north: -45 degrees, the bottom edge
+        {100.0, 30.0, 2.0, 0.1547, false},    // beside the view
+        {10.0, -0.5, 0.0, -1.0175, false},    // below the view's bottom
     };
     for (const Case& c : cases) {
         const BodyPlace place = placeBody(c.az, c.alt, view);

@@ -19,10 +19,9 @@ TEST(FixedBenchmarkPlan, FullAndQuickRunsMeasureTheirSegmentsInOrder) {
         return out;
     };
     const std::vector<Row> full = rows(false);
-    const std::vector<Row> expectedFull{{"one-large", 1, 900},      {"many-small", 2, 900},
-                                        {"heavy-smoke", 3, 900},    {"dense-finale", 4, 900},
-                                        {"particle-flood", 5, 900}, {"max-stress", 6, 900},
-                                        {"show", 0, 3600}};
+    const std::vector<Row> expectedFull{
+        {"one-large", 1, 900},      {"many-small", 2, 900}, {"heavy-smoke", 3, 900}, {"dense-finale", 4, 900},
+        {"particle-flood", 5, 900}, {"max-stress", 6, 900}, {"show", 0, 3600}};
     ASSERT_EQ(full.size(), expectedFull.size());
     for (size_t i = 0; i < full.size(); ++i) {
         EXPECT_EQ(full[i].name, expectedFull[i].name);
@@ -81,7 +80,8 @@ TEST(FixedBenchmarkPlan, PassesPoolTheirFramesAndAverageTheirLoads) {
 }
 
 TEST(FixedBenchmarkPlan, PassesWithoutMeasuredTimeFallBackToTheFrameTimes) {
-    const ScenarioResult result = combinePasses("x", {pass({10, 30}, 0, 0, 0, 0), pass({20, 40}, 0, 0, 0, 0)});
+    const ScenarioResult result =
+        combinePasses("x", {pass({10, 30}, 0, 0, 0, 0), pass({20, 40}, 0, 0, 0, 0)});
     EXPECT_DOUBLE_EQ(result.stats.seconds, 0.1);
     EXPECT_DOUBLE_EQ(result.stats.avgFps, 40);
 }
@@ -95,8 +95,8 @@ TEST(FixedBenchmarkPlan, StoredFrameTimesAreDownsampledFromOneOrTheFirstPass) {
 
     std::vector<double> spiky(3600, 5.0);
     spiky[0] = 99.0;
-    const ScenarioResult three =
-        combinePasses("show", {pass(longPass, 18, 0, 0, 0), pass(spiky, 18, 0, 0, 0), pass(spiky, 18, 0, 0, 0)});
+    const ScenarioResult three = combinePasses(
+        "show", {pass(longPass, 18, 0, 0, 0), pass(spiky, 18, 0, 0, 0), pass(spiky, 18, 0, 0, 0)});
     EXPECT_EQ(three.stats.frames, 10800);
     ASSERT_EQ(three.frameTimesMs.size(), 600u);
     EXPECT_FLOAT_EQ(three.frameTimesMs.front(), 5.0f);
@@ -109,14 +109,15 @@ TEST(FixedBenchmarkPlan, RecordSettingsKeepTheirOrderAndTheSimulationMode) {
     for (const auto& member : settings.members) {
         keys.push_back(member.first);
     }
-    EXPECT_EQ(keys, (std::vector<std::string>{"seed", "particleBudget", "timestep", "presentation", "resolution",
-                                              "passes", "quick", "simMode", "warmupFrames"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"seed", "particleBudget", "timestep", "presentation",
+                                              "resolution", "passes", "quick", "simMode", "warmupFrames"}));
     EXPECT_EQ(settings.member("resolution").text, "1920x1080");
     EXPECT_EQ(settings.member("simMode").text, "gpu");
     EXPECT_EQ(settings.member("seed").number, 20261123);
     EXPECT_EQ(fixedBenchmarkSettingsJson(800, 600, 1, true, "cpu").member("simMode").text, "cpu");
-    EXPECT_EQ(fixedBenchmarkConfiguration(1920, 1080, 1),
-              "Fixed workload, seed 20261123, 650000-particle budget, 1920x1080 SDR, all effects, 1 pass(es)");
+    EXPECT_EQ(
+        fixedBenchmarkConfiguration(1920, 1080, 1),
+        "Fixed workload, seed 20261123, 650000-particle budget, 1920x1080 SDR, all effects, 1 pass(es)");
 }
 
 TEST(FixedBenchmarkPlan, ConsoleLines) {
@@ -125,7 +126,8 @@ TEST(FixedBenchmarkPlan, ConsoleLines) {
     hardware.driver = "31.0.15.1";
     hardware.width = 2560;
     hardware.height = 1440;
-    EXPECT_EQ(fixedBenchmarkHeading(hardware), "Velarion 1.4.2 fixed benchmark on Card X (31.0.15.1), 2560x1440\n");
+    EXPECT_EQ(fixedBenchmarkHeading(hardware),
+              "Velarion 1.4.2 fixed benchmark on Card X (31.0.15.1), 2560x1440\n");
     ScenarioResult scenario;
     scenario.name = "dense-finale";
     scenario.stats.avgFps = 143.26;
@@ -134,8 +136,9 @@ TEST(FixedBenchmarkPlan, ConsoleLines) {
     scenario.stats.p99Ms = 10.126;
     scenario.stats.gpuMs = 5.5;
     scenario.stats.avgParticles = 412345.6;
-    EXPECT_EQ(scenarioSummaryLine(scenario), "  dense-finale     avg   143.3 fps  1% low    97.0  median   6.90 ms  "
-                                             "p99  10.13 ms  GPU   5.50 ms  particles   412346\n");
+    EXPECT_EQ(scenarioSummaryLine(scenario),
+              "  dense-finale     avg   143.3 fps  1% low    97.0  median   6.90 ms  "
+              "p99  10.13 ms  GPU   5.50 ms  particles   412346\n");
 }
 
 } // namespace
