@@ -7,6 +7,9 @@
 #include "core/text.h"
 #include "settings/registry.h"
 #include "ui/benchmarks/benchmarks_window_win.h"
+#include "ui/diagnostics/write_diagnostics.h"
+#include "render/adapters.h"
+#include "ui/settings/settings_dialog_win.h"
 
 #include <cstdio>
 
@@ -34,9 +37,18 @@ int reportUnavailable(const wchar_t* what) {
     return reportError(formatWide(L"%ls is not available in this build of Velarion.", what));
 }
 
+// The hardware adapters the settings dialog offers by name.
+std::vector<std::wstring> hardwareAdapterNames() {
+    std::vector<std::wstring> names;
+    for (const AdapterInfo& adapter : enumerateAdapters(false)) {
+        names.push_back(adapter.name);
+    }
+    return names;
+}
+
 int dispatchMode(const LaunchOptions& options) {
     switch (options.mode) {
-    case LaunchMode::Config: return reportUnavailable(L"The settings dialog");
+    case LaunchMode::Config: return runSettingsDialog(options, hardwareAdapterNames);
     case LaunchMode::Saver: return reportUnavailable(L"The screensaver");
     case LaunchMode::Preview: return reportUnavailable(L"The preview");
     case LaunchMode::Watch: return reportUnavailable(L"The watch window");
@@ -44,7 +56,7 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::CaptureSet: return runCaptureSetMode(options);
     case LaunchMode::Benchmarks: return runBenchmarksWindow();
     case LaunchMode::Benchmark: return runBenchmarkMode(GetModuleHandleW(nullptr), options);
-    case LaunchMode::Diagnostics: return reportUnavailable(L"The diagnostics report");
+    case LaunchMode::Diagnostics: attachParentConsole(); return writeDiagnostics(options);
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);
     }

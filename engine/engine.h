@@ -11,6 +11,7 @@
 #include "engine/engine_view.h"
 #include "engine/overlay_quads.h"
 #include "engine/view_constants.h"
+#include "render/output_frame.h"
 #include "settings/settings.h"
 #include "show/cpu_particle_pool.h"
 #include "show/panorama_layout.h"
@@ -42,19 +43,6 @@ struct RunOptions {
     bool showOverlay = false;     // diagnostics text panel on the first view
     WorkerPoolHandle* workerPool = nullptr; // borrowed; CPU particle step
     AudioEngine* audio = nullptr;           // borrowed; null = silent
-};
-
-// The frame's settings for every output's recording.
-struct OutputParams {
-    float renderScale = 1.0f;
-    float smokeScale = 0.5f;
-    float persistence = 0;   // decay of the long-exposure target per frame, 0 = off
-    bool autoExposure = true;
-    float exposureKey = 0.06f;
-    float glareThreshold = 0.6f;
-    float smoke = 1.0f;
-    bool smokeLighting = true;
-    float dt = 0;
 };
 
 class Engine {

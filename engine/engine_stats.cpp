@@ -1,5 +1,6 @@
 #include "engine/engine_stats.h"
 
+#include "render/particle_buffers.h"
 #include "render/renderer.h"
 
 #include <algorithm>
@@ -10,12 +11,12 @@ GpuCounters gpuCountersFromWords(const uint32_t* c) {
     GpuCounters counters;
     counters.valid = true;
     // Both halves of the double-buffered alive counts: the larger is the live count.
-    counters.aliveSparks = std::max(c[0], c[1]);
-    counters.aliveSmoke = std::max(c[5], c[6]);
-    counters.freeSparkSlots = c[2];
-    counters.sparksDropped = c[4];
-    counters.smokeDropped = c[9];
-    counters.sparksSpawned = c[10];
+    counters.aliveSparks = std::max(c[kCounterSparkAliveA], c[kCounterSparkAliveB]);
+    counters.aliveSmoke = std::max(c[kCounterSmokeAliveA], c[kCounterSmokeAliveB]);
+    counters.freeSparkSlots = c[kCounterFreeSparks];
+    counters.sparksDropped = c[kCounterSparkDropped];
+    counters.smokeDropped = c[kCounterSmokeDropped];
+    counters.sparksSpawned = c[kCounterSparkRequestsTaken];
     return counters;
 }
 

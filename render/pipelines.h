@@ -3,6 +3,7 @@
 // the two indirect-argument layouts.
 
 #include "gpu/vulkan.h"
+#include "render/shader_set.h"
 
 #include <cstdint>
 
@@ -42,6 +43,10 @@ inline constexpr int kStaticSamplerCount = 3;
 // BGRA8, so the 8-bit pipelines render in that order.
 inline constexpr VkFormat kHalfFloatTargetFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
+
+// The program a pipeline is built from (the vertex program of a drawing
+// pipeline): the wave variant, where one exists, exactly when `waveOps`.
+ShaderId pipelineProgram(int pipeline, bool waveOps);
 
 // What an indirect dispatch or draw reads: records of `byteStride` bytes.
 struct IndirectSignature {

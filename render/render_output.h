@@ -47,6 +47,7 @@ struct RenderOutput {
     // The composite's destination: the picture of an off-screen output, and
     // for a window output the frame copied into the acquired image.
     GpuTexture offscreenTarget;
+    VkFramebuffer pictureFramebuffer = VK_NULL_HANDLE;
     GpuBuffer readback;
     ReadbackFootprint readbackFootprint;
     int32_t width = 0;
@@ -54,6 +55,8 @@ struct RenderOutput {
     VkFormat format = kSdrOutputFormat;
     GpuTexture sceneTarget;
     GpuTexture smokeTarget;
+    VkFramebuffer sceneFramebuffer = VK_NULL_HANDLE;
+    VkFramebuffer smokeFramebuffer = VK_NULL_HANDLE;
     GpuTexture persistence[2];
     int32_t persistenceIndex = 0;
     bool historyValid = false;

@@ -91,6 +91,12 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    if (!loadDrawFunctions(device, drawFn)) {
+        if (error != nullptr) {
+            *error = L"Pipeline creation failed (the GPU driver rejected a shader).";
+        }
+        return false;
+    }
     if (!createPipelines(error)) {
         return false;
     }

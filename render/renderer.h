@@ -16,12 +16,14 @@
 #include "gpu/barriers.h"
 #include "gpu/buffer.h"
 #include "gpu/commands.h"
+#include "gpu/draw_functions.h"
 #include "gpu/device.h"
 #include "gpu/program.h"
 #include "gpu/texture.h"
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/output_frame.h"
 #include "render/render_output.h"
 #include "render/particle_buffers.h"
 #include "render/pipelines.h"
@@ -166,6 +168,16 @@ class Renderer {
     // Waits until a new frame can start without more than two in flight;
     // false on a time-out.
     bool waitFrameLatency(uint32_t timeoutMs);
+    // Records one output's frame (after the simulation): `viewConstants`
+    // holds the 1552-byte view record, `quads` 48-byte overlay quads and
+    // `sprites` 64-byte sky sprites. Nothing for an invalid output, a lost
+    // device or missing targets.
+    void renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
+                      uint32_t quadCount, const void* sprites, uint32_t spriteCount);
+    // A copy of the view constants for a target of sx, sy times the output's
+    // size, in the ring (1792 bytes).
+    UploadAllocation scaledViewConstants(const void* viewConstants, float sx, float sy);
+
     // The picture of `pendingScreenshotOutput` as B, G, R, 255 pixels (waits
     // for the GPU first); false when nothing is pending or readable.
     bool readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height);
@@ -262,6 +274,7 @@ class Renderer {
     int32_t fontAtlasWidth = 0;
     int32_t fontAtlasHeight = 0;
 
+    GpuDrawFunctions drawFn;
     std::vector<RenderOutput> outputs;
     int32_t pendingScreenshotOutput = -1;
     // Sync interval 1 (wait for the display) when set, else 0.
@@ -286,6 +299,21 @@ class Renderer {
     void finishOutputs();
     VkResult submitFrame();
     void presentOutputs();
+    void makePictureTarget(RenderOutput& output);
+    UploadAllocation passConstants(const PassConstants& pass);
+    void beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target, bool clear);
+    void endTargetPass();
+    void useGraphics(const GpuProgram& program);
+    void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
+    void drawScene(RenderOutput& output, const UploadAllocation& viewAddress, const UploadAllocation& sceneView,
+                   const void* sprites, uint32_t spriteCount);
+    void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
+    GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
+                                 const OutputParams& params);
+    void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    void measureExposure(RenderOutput& output, const OutputParams& params);
+    void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                   const void* quads, uint32_t quadCount);
     void releaseAll();
     void releasePipelines();
 };

@@ -51,6 +51,7 @@ bool Renderer::beginFrame() {
                                    static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
     writeTimestamp(0);
     clearOutputMarks();
+    simConstantsAddress = UploadAllocation{}; // the spark draws use this frame's only
     return !deviceLost;
 }
 

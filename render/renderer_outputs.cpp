@@ -92,8 +92,7 @@ int Renderer::createWindowOutput(void* window, int32_t width, int32_t height, bo
         output.hdr = false;
         output.format = outputFormat(false);
     }
-    output.offscreenTarget =
-        createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    makePictureTarget(output);
     if (output.offscreenTarget.resource == VK_NULL_HANDLE || !acquireBackBuffers(output)) {
         logMessage(L"renderer: swap chain creation failed: the output's colour target could not be created");
         destroyOutput(output);
@@ -109,14 +108,26 @@ int Renderer::createOffscreenOutput(int32_t width, int32_t height, bool hdr) {
     output.width = std::max(width, 1);
     output.height = std::max(height, 1);
     output.format = outputFormat(hdr);
-    output.offscreenTarget =
-        createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    makePictureTarget(output);
     if (output.offscreenTarget.resource == VK_NULL_HANDLE || !createReadback(output)) {
         destroyOutput(output);
         return -1;
     }
     outputs.push_back(std::move(output));
     return static_cast<int>(outputs.size() - 1);
+}
+
+void Renderer::makePictureTarget(RenderOutput& output) {
+    destroyFramebuffer(device, drawFn, output.pictureFramebuffer);
+    destroyTexture(output.offscreenTarget);
+    output.offscreenTarget = createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    if (output.offscreenTarget.resource == VK_NULL_HANDLE) {
+        return;
+    }
+    const bool halfFloat = output.format == kHalfFloatTargetFormat;
+    const GpuProgram& composite = pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr];
+    createColourFramebuffer(device, drawFn, composite.renderPass, output.offscreenTarget.view, output.width,
+                            output.height, output.pictureFramebuffer);
 }
 
 bool Renderer::acquireBackBuffers(RenderOutput& output) {
@@ -134,6 +145,8 @@ bool Renderer::acquireBackBuffers(RenderOutput& output) {
 }
 
 void Renderer::releaseOutputTargets(RenderOutput& output) {
+    destroyFramebuffer(device, drawFn, output.sceneFramebuffer);
+    destroyFramebuffer(device, drawFn, output.smokeFramebuffer);
     destroyTexture(output.sceneTarget);
     for (GpuTexture& texture : output.persistence) {
         destroyTexture(texture);
@@ -167,6 +180,15 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         output.bloomDown[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
         output.bloomUp[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
     }
+    const VkRenderPass pass = pipelines[kPipelineSparks].renderPass; // the smoke's is compatible
+    if (output.sceneTarget.resource != VK_NULL_HANDLE) {
+        createColourFramebuffer(device, drawFn, pass, output.sceneTarget.view, output.sceneTarget.width,
+                                output.sceneTarget.height, output.sceneFramebuffer);
+    }
+    if (output.smokeTarget.resource != VK_NULL_HANDLE) {
+        createColourFramebuffer(device, drawFn, pass, output.smokeTarget.view, output.smokeTarget.width,
+                                output.smokeTarget.height, output.smokeFramebuffer);
+    }
     output.renderScale = renderScale;
     output.smokeScale = smokeScale;
 }
@@ -187,8 +209,7 @@ void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
     output.height = height;
     // The picture target follows the output size; for a window output the
     // chain's images too.
-    destroyTexture(output.offscreenTarget);
-    output.offscreenTarget = createTexture(width, height, output.format, TextureUse::RenderTarget);
+    makePictureTarget(output);
     if (output.hasWindow) {
         output.backBuffers.clear();
         checkResult(rebuildGpuSwapChain(device, output.swapChain, static_cast<uint32_t>(width),
@@ -207,6 +228,7 @@ void Renderer::destroyOutput(RenderOutput& output) {
     }
     releaseOutputTargets(output);
     destroyGpuBuffer(device, output.readback);
+    destroyFramebuffer(device, drawFn, output.pictureFramebuffer);
     destroyTexture(output.offscreenTarget);
     output.backBuffers.clear(); // the chain owns the images
     destroyGpuSwapChain(device, output.swapChain);

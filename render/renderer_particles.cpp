@@ -165,21 +165,25 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
         transition(b[kBurstTable], GpuState::CopyDest);
         flushBarriers();
         const UploadAllocation staged = allocUpload(work.uploads.size() * kBurstRecordBytes, 16);
-        if (staged.valid()) {
-            std::vector<VkBufferCopy> copies;
-            copies.reserve(work.uploads.size());
-            for (size_t i = 0; i < work.uploads.size(); ++i) {
-                const EmitterUpload& update = work.uploads[i];
-                std::memcpy(static_cast<uint8_t*>(staged.cpu) + i * kBurstRecordBytes, &update.burst,
-                            kBurstRecordBytes);
-                copies.push_back({staged.offset + i * kBurstRecordBytes,
-                                  uint64_t{update.slot % kBurstTableEntries} * kBurstRecordBytes, kBurstRecordBytes});
-            }
-            device.fn->vkCmdCopyBuffer(commandList, staged.buffer, b[kBurstTable].resource,
-                                       static_cast<uint32_t>(copies.size()), copies.data());
+        for (size_t i = 0; staged.valid() && i < work.uploads.size(); ++i) {
+            const EmitterUpload& update = work.uploads[i];
+            std::memcpy(static_cast<uint8_t*>(staged.cpu) + i * kBurstRecordBytes, &update.burst,
+                        kBurstRecordBytes);
+            // The slot is kept inside the table whatever the record says.
+            const VkBufferCopy region{staged.offset + i * kBurstRecordBytes,
+                                      uint64_t{update.slot % kBurstTableEntries} * kBurstRecordBytes,
+                                      kBurstRecordBytes};
+            device.fn->vkCmdCopyBuffer(commandList, staged.buffer, b[kBurstTable].resource, 1, &region);
         }
     }
     transition(b[kBurstTable], GpuState::NonPixelShaderResource);
+    if (!simConstantsAddress.valid()) {
+        // Without its constants every pass would read zeros: capacities of 0
+        // would empty the free lists for good. The frame skips the simulation.
+        flushBarriers();
+        writeTimestamp(1);
+        return;
+    }
 
     const int sparkIn = a == 0 ? kSparkAliveA : kSparkAliveB;
     const int sparkOut = a == 0 ? kSparkAliveB : kSparkAliveA;

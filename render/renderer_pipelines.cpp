@@ -6,6 +6,7 @@
 #include "render/renderer.h"
 
 #include "core/log.h"
+#include "core/text.h"
 #include "gpu/graphics_program.h"
 #include "gpu/result_text.h"
 #include "render/shader_set.h"
@@ -129,6 +130,12 @@ bool writesHalfFloatImages(ShaderId id) {
 
 } // namespace
 
+ShaderId pipelineProgram(int pipeline, bool waveOps) {
+    const std::vector<PipelineSpec> specs = pipelineSpecs();
+    const PipelineSpec& spec = specs.at(static_cast<size_t>(pipeline));
+    return waveOps ? spec.waveVariant : spec.program;
+}
+
 bool Renderer::createPipelines(std::wstring* error) {
     auto fail = [&](const wchar_t* text) {
         if (error != nullptr) {
@@ -157,7 +164,7 @@ bool Renderer::createPipelines(std::wstring* error) {
         for (const BindingSpec& binding : spec.bindings) {
             bindings.push_back(toBinding(binding, staticSamplers));
         }
-        const ShaderId first = waveOpsUsed ? spec.waveVariant : spec.program;
+        const ShaderId first = pipelineProgram(i, waveOpsUsed);
         const ShaderCode code = shaderCode(first);
         VkResult result;
         if (spec.graphics) {
@@ -172,7 +179,7 @@ bool Renderer::createPipelines(std::wstring* error) {
             result = createComputeProgram(device, code.spirv, std::move(bindings), pipelines[i], code.entryPoint);
         }
         if (result != VK_SUCCESS) {
-            logMessage(L"renderer: pipeline %d (%hs) failed: %ls", i, code.entryPoint,
+            logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i, toWide(code.entryPoint).c_str(),
                        vulkanResultText(result).c_str());
             allCreated = false;
         }

@@ -70,6 +70,16 @@ bool Renderer::zeroNewBuffer(GpuBuffer& buffer) {
 }
 
 bool Renderer::clearNewTexture(GpuTexture& texture, uint32_t initialState) {
+    if (listOpen) {
+        // Targets rebuilt while a frame is recorded are cleared in that frame.
+        transition(texture, GpuState::CopyDest);
+        flushBarriers();
+        const VkClearColorValue zero{};
+        device.fn->vkCmdClearColorImage(commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &zero,
+                                        1, &kWholeImage);
+        transition(texture, initialState);
+        return true;
+    }
     return runImmediate([&](VkCommandBuffer commands) {
         transition(texture, GpuState::CopyDest);
         flushBarriers();

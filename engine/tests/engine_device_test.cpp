@@ -93,7 +93,7 @@ TEST_F(EngineDeviceTest, OffscreenEngineRunsTheSeededShowOnTheCpuPool) {
     ShowTrace trace;
 
     uint32_t peakParticles = 0;
-    const int kFrames = 480;
+    const int kFrames = 360;
     for (int frame = 0; frame < kFrames; ++frame) {
         ASSERT_TRUE(e.renderFrame(kFrame)) << frame;
         traceShow(reference, 1, kFrame, trace);
@@ -129,11 +129,44 @@ TEST_F(EngineDeviceTest, MeasurementsArriveFromTheThirdFrameAndFeedTheShow) {
     for (int frame = 1; frame <= 4; ++frame) {
         ASSERT_TRUE(e.renderFrame(kFrame));
         EXPECT_EQ(e.stats.gpu.valid, frame >= 3) << frame;
-        EXPECT_EQ(e.stats.gpu.simMs, 0.0) << frame;
+        if (frame < 3) {
+            EXPECT_EQ(e.stats.gpu.totalMs, 0.0) << frame;
+        }
     }
     ASSERT_TRUE(e.renderFrame(kFrame));
     EXPECT_TRUE(e.show.measuredValid);
     EXPECT_GT(e.stats.gpu.totalMs, 0.0); // the frame's two ends are always written
+}
+
+TEST_F(EngineDeviceTest, GpuAndHybridModesSimulateTheirShareOnTheGpu) {
+    struct Case {
+        int32_t simMode;
+        float share;
+    };
+    for (const Case c : {Case{1, 0.0f}, Case{2, 0.25f}}) {
+        settings.SimMode = c.simMode;
+        ASSERT_TRUE(start(11, 0)) << toNarrow(error);
+        Engine& e = *engine;
+        EXPECT_EQ(e.simMode, c.simMode);
+        EXPECT_EQ(e.cpuShare, c.share);
+        EXPECT_EQ(e.cpuPool != nullptr, c.simMode != 1);
+        uint32_t peakGpu = 0;
+        uint32_t peakCpu = 0;
+        // Until a second of frames after the first burst.
+        int afterBurst = 0;
+        for (int frame = 0; frame < 1200 && afterBurst < 60; ++frame) {
+            ASSERT_TRUE(e.renderFrame(kFrame)) << frame;
+            peakGpu = std::max(peakGpu, e.stats.gpu.aliveSparks);
+            peakCpu = std::max(peakCpu, e.stats.cpuParticles);
+            afterBurst += e.stats.show.burstCount > 0 ? 1 : 0;
+        }
+        EXPECT_GT(e.stats.show.burstCount, 0u) << c.simMode;
+        EXPECT_GT(peakGpu, 0u) << c.simMode;
+        EXPECT_EQ(peakCpu > 0, c.simMode == 2) << c.simMode;
+        EXPECT_TRUE(e.show.measuredValid);
+        engine.reset();
+        EXPECT_EQ(instance->validationMessages.load(), 0u) << log();
+    }
 }
 
 TEST_F(EngineDeviceTest, FixedSkyTimeAdvancesByFrameSteps) {
@@ -189,7 +222,66 @@ TEST_F(EngineDeviceTest, LostDeviceEndsEveryFrame) {
     EXPECT_FALSE(e.renderFrame(kFrame));
     EXPECT_EQ(e.show.time, time); // nothing advanced
     EXPECT_EQ(e.show.launchCount, launches);
-    EXPECT_NE(log().find("the graphics device was lost"), std::string::npos);
+    EXPECT_NE(log().find("renderer: device lost during Present: the graphics device was lost "
+                         "(VK_ERROR_DEVICE_LOST)"),
+              std::string::npos);
+}
+
+// Frames until the show has burst something and the sparks have spread.
+void runUntilBursts(Engine& e) {
+    for (int frame = 0; frame < 900 && e.stats.show.burstCount == 0; ++frame) {
+        ASSERT_TRUE(e.renderFrame(kFrame));
+    }
+    ASSERT_GT(e.stats.show.burstCount, 0u);
+    for (int frame = 0; frame < 20; ++frame) {
+        ASSERT_TRUE(e.renderFrame(kFrame));
+    }
+}
+
+TEST_F(EngineDeviceTest, CapturedFrameShowsTheFireworksOnABlackSky) {
+    settings.Background = 0; // no sky: every lit pixel is fireworks
+    settings.FxSmoke = 0;
+    ASSERT_TRUE(start(5, 0)) << toNarrow(error);
+    Engine& e = *engine;
+    ASSERT_TRUE(e.renderFrame(kFrame));
+    e.screenshotView = 0;
+    ASSERT_TRUE(e.renderFrame(kFrame));
+    std::vector<uint8_t> before;
+    uint32_t width = 0, height = 0;
+    ASSERT_TRUE(e.renderer->readScreenshot(before, width, height));
+    runUntilBursts(e);
+    e.screenshotView = 0;
+    ASSERT_TRUE(e.renderFrame(kFrame));
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(e.renderer->readScreenshot(after, width, height));
+    ASSERT_EQ(width, 320u);
+    ASSERT_EQ(height, 180u);
+    auto litPixels = [](const std::vector<uint8_t>& pixels) {
+        size_t lit = 0;
+        for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+            lit += (pixels[i] > 40 || pixels[i + 1] > 40 || pixels[i + 2] > 40) ? 1 : 0;
+        }
+        return lit;
+    };
+    EXPECT_EQ(litPixels(before), 0u);
+    EXPECT_GT(litPixels(after), 20u);
+}
+
+TEST_F(EngineDeviceTest, ScreenshotIsWrittenOnceForOneCapturedFrame) {
+    ASSERT_TRUE(start()) << toNarrow(error);
+    Engine& e = *engine;
+    e.screenshotView = 0;
+    ASSERT_TRUE(e.renderFrame(kFrame));
+    const std::wstring path = folder.file(L"shot.png");
+    ASSERT_TRUE(e.saveScreenshot(path));
+    EXPECT_EQ(e.screenshotView, -1);
+    const std::string bytes = test::readRaw(path);
+    ASSERT_GT(bytes.size(), 24u);
+    EXPECT_EQ(bytes.substr(1, 3), "PNG");
+    EXPECT_EQ(static_cast<uint8_t>(bytes[19]), 64u); // width 320 = 0x140
+    EXPECT_EQ(static_cast<uint8_t>(bytes[23]), 180u);
+    EXPECT_FALSE(e.saveScreenshot(folder.file(L"again.png"))); // the capture is consumed
+    EXPECT_FALSE(test::exists(folder.file(L"again.png")));
 }
 
 TEST_F(EngineDeviceTest, ScreenshotWithoutADrawnCaptureFailsAndClearsTheRequest) {

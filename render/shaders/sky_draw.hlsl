@@ -22,11 +22,15 @@ static const int kSpriteMoon = 1;
 static const int kSpriteLine = 2;
 static const int kSpriteEllipse = 3;
 
+// The sprite's own fields travel with the quad, so the pixel program reads
+// no buffer.
 struct SkyVertex {
     float4 position : SV_Position;
     float2 quad : TEXCOORD0;
-    nointerpolation uint instance : TEXCOORD1;
-    float lineLength : TEXCOORD2;
+    nointerpolation float4 shape : TEXCOORD1; // size p in pixels, type, line length, 0
+    nointerpolation float3 colour : TEXCOORD2;  // colour x brightness
+    nointerpolation float4 a : TEXCOORD3;
+    nointerpolation float4 b : TEXCOORD4;
 };
 
 // Normalised view coordinates in pixels from the view's centre, y up.
@@ -41,7 +45,7 @@ SkyVertex VSSky(uint v : SV_VertexID, uint instance : SV_InstanceID) {
     float2 start = toCentredPixels(float2(s.x, s.y));
     float2 corner;
     SkyVertex o;
-    o.lineLength = 0.0;
+    float lineLength = 0.0;
     if (s.type == kSpriteLine) {
         float2 delta = toCentredPixels(s.a.xy) - start;
         float len = max(length(delta), 0.001);
@@ -50,7 +54,7 @@ SkyVertex VSSky(uint v : SV_VertexID, uint instance : SV_InstanceID) {
         float across = (v & 2u) != 0u ? -(p + 1.0) : p + 1.0;
         corner = start + along * w + across * float2(-w.y, w.x);
         o.quad = float2(along, across);
-        o.lineLength = len;
+        lineLength = len;
     } else {
         float h = s.type == kSpritePoint ? max(1.75 * p, 2.0) : p + 2.0;
         float2 offset = float2((v & 1u) != 0u ? h : -h, (v & 2u) != 0u ? -h : h);
@@ -58,7 +62,10 @@ SkyVertex VSSky(uint v : SV_VertexID, uint instance : SV_InstanceID) {
         o.quad = offset;
     }
     o.position = float4(corner / (size * 0.5), 0.0, 1.0);
-    o.instance = instance;
+    o.shape = float4(p, float(s.type), lineLength, 0.0);
+    o.colour = float3(s.r, s.g, s.b) * s.brightness;
+    o.a = s.a;
+    o.b = s.b4;
     return o;
 }
 
@@ -173,26 +180,25 @@ float ellipseProfile(float2 q, float4 axes, float4 kind) {
 }
 
 float4 PSSky(SkyVertex i) : SV_Target {
-    SkySprite s = sprites[i.instance];
-    float p = s.size * viewSize().y * 0.5;
+    float p = i.shape.x;
+    int type = int(i.shape.y + 0.5);
     float2 q = i.quad;
-    float3 colour = float3(s.r, s.g, s.b) * s.brightness;
     float shade = 0.0;
-    if (s.type == kSpriteLine) {
-        float len = i.lineLength;
+    if (type == kSpriteLine) {
+        float len = i.shape.z;
         shade = saturate(p + 0.5 - abs(q.y)) * saturate(0.5 + 0.5 * min(q.x, len - q.x));
-    } else if (s.type == kSpritePoint) {
+    } else if (type == kSpritePoint) {
         float sigma = max(p, 0.5);
         float g = exp(-dot(q, q) / (2.0 * sigma * sigma));
         float t = showTime();
-        float phase = s.a.y;
-        float twinkle = max(0.0, 1.0 + s.a.x * (0.6 * sin(6.2831 * phase + (9.0 + 7.0 * frac(13.7 * phase)) * t) +
+        float phase = i.a.y;
+        float twinkle = max(0.0, 1.0 + i.a.x * (0.6 * sin(6.2831 * phase + (9.0 + 7.0 * frac(13.7 * phase)) * t) +
                                                 0.4 * sin(18.8493 * phase + (23.0 + 11.0 * frac(7.3 * phase)) * t)));
         shade = g * twinkle;
-    } else if (s.type == kSpriteMoon) {
-        shade = moonShade(q, p, s.a, s.b4);
-    } else if (s.type == kSpriteEllipse) {
-        shade = ellipseProfile(q, s.a, s.b4);
+    } else if (type == kSpriteMoon) {
+        shade = moonShade(q, p, i.a, i.b);
+    } else if (type == kSpriteEllipse) {
+        shade = ellipseProfile(q, i.a, i.b);
     }
-    return float4(colour * shade, 0.0);
+    return float4(i.colour * shade, 0.0);
 }

@@ -223,6 +223,8 @@ class GpuSimulationTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(GpuSimulationTest, FirstFrameEmptiesTheSystem) {
+    // This machine's driver offers wave operations, so both variants run here.
+    EXPECT_EQ(renderer->waveOpsUsed, GetParam());
     const Frame frame = emptyStep();
     EXPECT_EQ(frame.counters[kCounterFreeSparks], kSparks);
     EXPECT_EQ(frame.counters[kCounterFreeSmoke], kSmoke);
@@ -387,6 +389,85 @@ TEST_P(GpuSimulationTest, FiringStarLeavesItsChildrenAndIsFreed) {
     EXPECT_EQ(frame.counters[kCounterFreeSparks], kSparks - 30u);
 }
 
+// Stars with wobble, flutter, trails and smoke over several frames, mirrored
+// on the processor: the stars, their trail children and their puffs agree.
+// The switch table includes the glitter switch alone, which keeps glitter
+// trails and silences plain ones.
+TEST_P(GpuSimulationTest, StarsShedTheProcessorsTrailsAndSmoke) {
+    struct Case {
+        uint32_t flags;
+        uint32_t switches;
+        bool children;
+    };
+    const Case cases[] = {
+        {kBurstTrails | kBurstWobble | kBurstSmoke, kSwitchTrails | kSwitchSmoke, true},
+        {kBurstTrails | kBurstGlitterTrail | kBurstFlutter, kSwitchGlitter, true},
+        {kBurstTrails | kBurstFlutter, kSwitchGlitter, false},
+    };
+    for (const Case& c : cases) {
+        renderer->needsParticleInit = true;
+        EmissionLists work;
+        Burst burst = testBurst();
+        burst.flags = c.flags;
+        burst.trailRate = 240.0f;
+        burst.wobble = 3.0f;
+        burst.smokeRate = 40.0f;
+        work.uploads.push_back({9, burst});
+        work.sparkRequests.push_back(request(9, kSparkStar, 6, 0, 2024, kPatternGoldenSphere));
+        work.frameEmitters = 6;
+        const SimConstants constants = constantsFor(c.switches);
+        Frame frame = step(work, constants);
+        std::vector<Particle> cpuSparks = frame.livingSparks();
+        std::vector<SmokeParticle> cpuSmoke;
+        size_t children = 0;
+        for (int n = 0; n < 4; ++n) {
+            std::vector<Particle> newSparks;
+            std::vector<SmokeParticle> newSmoke;
+            setStarOutputs(&newSparks, &newSmoke);
+            std::vector<Particle> kept;
+            for (Particle& spark : cpuSparks) {
+                if (updateStar(spark, burst, constants)) {
+                    kept.push_back(spark);
+                }
+            }
+            setStarOutputs(nullptr, nullptr);
+            children += newSparks.size();
+            kept.insert(kept.end(), newSparks.begin(), newSparks.end());
+            cpuSparks = kept;
+            std::vector<SmokeParticle> keptSmoke;
+            for (SmokeParticle& puff : cpuSmoke) {
+                if (advanceSmoke(puff, constants)) {
+                    keptSmoke.push_back(puff);
+                }
+            }
+            keptSmoke.insert(keptSmoke.end(), newSmoke.begin(), newSmoke.end());
+            cpuSmoke = keptSmoke;
+
+            frame = emptyStep(c.switches);
+            const std::map<uint32_t, Particle> gpu = bySeed(frame.livingSparks());
+            ASSERT_EQ(gpu.size(), cpuSparks.size()) << "flags " << c.flags << " frame " << n;
+            for (const Particle& spark : cpuSparks) {
+                const auto found = gpu.find(spark.seed);
+                ASSERT_NE(found, gpu.end());
+                expectSameSpark(found->second, spark);
+            }
+            std::map<uint32_t, SmokeParticle> gpuSmoke;
+            for (const SmokeParticle& puff : frame.livingSmoke()) {
+                gpuSmoke[puff.seed] = puff;
+            }
+            ASSERT_EQ(gpuSmoke.size(), cpuSmoke.size());
+            for (const SmokeParticle& puff : cpuSmoke) {
+                ASSERT_EQ(gpuSmoke.count(puff.seed), 1u);
+                expectSamePuff(gpuSmoke[puff.seed], puff);
+            }
+        }
+        EXPECT_EQ(children > 0, c.children) << "flags " << c.flags;
+        if ((c.flags & kBurstSmoke) != 0) {
+            EXPECT_GT(cpuSmoke.size(), 0u);
+        }
+    }
+}
+
 // More requests than the request buffer holds: the rest are dropped and counted.
 TEST_P(GpuSimulationTest, RequestsBeyondTheirCapacityAreDropped) {
     EmissionLists work;
@@ -460,6 +541,23 @@ TEST_P(GpuSimulationTest, SmokeMatchesTheProcessor) {
     EXPECT_TRUE(cpu.empty());
     EXPECT_EQ(frame.counters[kCounterFreeSmoke], kSmoke);
     EXPECT_EQ(frame.arguments[17], 0u); // the smoke draw's instance count
+}
+
+// A full ring refuses the constants: the frame runs no pass, so the reset
+// waits for the next frame instead of emptying the free lists with zeros.
+TEST_P(GpuSimulationTest, FullRingSkipsTheFramesPasses) {
+    Renderer& r = *renderer;
+    ASSERT_TRUE(r.beginFrame());
+    ASSERT_TRUE(r.allocUpload(r.ringSize - r.ringOffset, 16).valid());
+    SimConstants constants = constantsFor(0);
+    r.simulate(EmissionLists{}, constants);
+    EXPECT_FALSE(r.simConstantsAddress.valid());
+    EXPECT_TRUE(r.needsParticleInit);
+    EXPECT_EQ(r.aliveIndex, 0u);
+    ASSERT_TRUE(r.endFrame());
+    const Frame frame = emptyStep();
+    EXPECT_EQ(frame.counters[kCounterFreeSparks], kSparks);
+    EXPECT_EQ(frame.counters[kCounterFreeSmoke], kSmoke);
 }
 
 // After a reset request every slot is free again.

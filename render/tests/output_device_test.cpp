@@ -9,16 +9,74 @@
 #include "core/text.h"
 #include "gpu/states.h"
 #include "render/noise_texture.h"
+#include "render/screenshot.h"
 #include "render/tests/test_window.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace vl {
 namespace {
+
+
+// The view record the drawing reads, by byte offset.
+struct ViewRecord {
+    uint8_t bytes[kViewConstantsBytes] = {};
+    void set(uint32_t offset, float value) { std::memcpy(bytes + offset, &value, 4); }
+    void setInt(uint32_t offset, int32_t value) { std::memcpy(bytes + offset, &value, 4); }
+};
+
+// A view looking at the horizon, without background, lights, bloom,
+// vignette or grain: every pixel shows 0.02 x the flash ambient.
+ViewRecord plainView(int width, int height, bool hdr, int toneMapper, float ambient[3]) {
+    ViewRecord view;
+    view.set(4, 1.7f);
+    view.set(16, 1.0f);  // half width (radians)
+    view.set(24, 0.5f);  // half height (tangent)
+    view.set(28, static_cast<float>(width) / 2.0f);
+    view.set(32, static_cast<float>(width));
+    view.set(36, static_cast<float>(height));
+    view.set(40, 1.0f / static_cast<float>(width));
+    view.set(44, 1.0f / static_cast<float>(height));
+    view.set(48, 5000000.0f);
+    view.set(52, 0.025f);
+    view.set(56, 1.1f);
+    view.set(60, 1.0f / 9000.0f);
+    view.set(108, 0.15f);
+    for (int c = 0; c < 3; ++c) {
+        view.set(128 + 4 * c, ambient[c]);
+    }
+    view.setInt(160, toneMapper);
+    view.set(164, 100.0f);
+    view.set(168, 1000.0f);
+    view.set(172, 1.0f); // saturation unchanged
+    view.set(188, hdr ? 1.0f : 0.0f);
+    view.set(1476, 0.06f);
+    view.set(1484, hdr ? 1.0f : 3.0f);
+    return view;
+}
+
+OutputParams fixedExposure() {
+    OutputParams params;
+    params.autoExposure = false; // exposure 1
+    params.dt = 1.0f / 60.0f;
+    return params;
+}
+
+float srgbEncoded(float v) {
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
+float aces(float c) {
+    const float x = 0.6f * c;
+    return std::clamp(x * (2.51f * x + 0.03f) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
+}
 
 class OutputDeviceTest : public ::testing::Test {
   protected:
@@ -70,6 +128,23 @@ class OutputDeviceTest : public ::testing::Test {
             renderer->pendingScreenshotOutput = index;
         }
         ASSERT_TRUE(renderer->endFrame());
+    }
+
+    // One frame that draws output `index` and reads its picture back.
+    std::vector<uint8_t> drawAndRead(int index, const ViewRecord& view, const OutputParams& params,
+                                     const void* quads = nullptr, uint32_t quadCount = 0,
+                                     const void* sprites = nullptr, uint32_t spriteCount = 0) {
+        Renderer& r = *renderer;
+        EXPECT_TRUE(r.beginFrame());
+        r.renderOutput(index, view.bytes, params, quads, quadCount, sprites, spriteCount);
+        EXPECT_TRUE(r.outputs[static_cast<size_t>(index)].drawn);
+        r.outputs[static_cast<size_t>(index)].captureRequested = true;
+        r.pendingScreenshotOutput = index;
+        EXPECT_TRUE(r.endFrame());
+        std::vector<uint8_t> pixels;
+        uint32_t width = 0, height = 0;
+        EXPECT_TRUE(r.readScreenshot(pixels, width, height));
+        return pixels;
     }
 
     std::vector<uint8_t> readTexture(GpuTexture& texture, uint64_t bytes) {
@@ -248,7 +323,125 @@ TEST_F(OutputDeviceTest, CapturedPicturesReadBackAsBgra) {
     ASSERT_TRUE(r.endFrame());
 }
 
+TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
+    Renderer& r = *renderer;
+    struct Case {
+        bool hdr;
+        int toneMapper;
+        float ambient[3];
+    };
+    // The sky shows 0.02 x ambient: (0.8, 0.4, 0.08) for the first cases.
+    const Case cases[] = {{true, 0, {40.0f, 20.0f, 4.0f}},
+                          {false, 1, {40.0f, 20.0f, 4.0f}},
+                          {false, 0, {0.0f, 0.0f, 0.0f}}};
+    for (const Case& c : cases) {
+        const int index = r.createOffscreenOutput(16, 8, c.hdr);
+        ASSERT_GE(index, 0);
+        float ambient[3] = {c.ambient[0], c.ambient[1], c.ambient[2]};
+        const std::vector<uint8_t> pixels = drawAndRead(index, plainView(16, 8, c.hdr, c.toneMapper, ambient),
+                                                        fixedExposure());
+        ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
+        int expected[3];
+        for (int k = 0; k < 3; ++k) {
+            const float sky = 0.02f * c.ambient[k];
+            if (c.hdr) {
+                // 100 nits of SDR white, scRGB 1.0 = 80 nits, read back as sRGB of 200 nits.
+                expected[k] = scrgbToSrgbByte(sky * 100.0f * 0.0125f);
+            } else if (c.toneMapper == 1) {
+                expected[k] = static_cast<int>(std::lround(255.0f * srgbEncoded(aces(sky))));
+            } else {
+                expected[k] = 0; // black stays black apart from the grain
+            }
+        }
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            // B, G, R; the grain moves an 8-bit pixel by at most half a step.
+            ASSERT_NEAR(pixels[i + 2], expected[0], 1) << "case hdr " << c.hdr << " tone " << c.toneMapper;
+            ASSERT_NEAR(pixels[i + 1], expected[1], 1);
+            ASSERT_NEAR(pixels[i + 0], expected[2], 1);
+        }
+    }
+    // Every drawing point of the frame was written.
+    for (int point = 2; point <= 6; ++point) {
+        EXPECT_GE(r.timestampIndex[(r.frameCounter - 1) & 1][point], 0) << point;
+    }
+}
+
+TEST_F(OutputDeviceTest, SkySpritesLandWhereTheirPositionSays) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(32, 32, true);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    // A star right of and above the centre: pixel (24, 8), a 2-pixel Gaussian.
+    struct Sprite {
+        float x, y, size;
+        int32_t type;
+        float r, g, b, brightness;
+        float a[4], b4[4];
+    } star{0.5f, 0.5f, 2.0f * 2.0f / 32.0f, 0, 1.0f, 1.0f, 1.0f, 1.0f, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    static_assert(sizeof(Sprite) == kSkySpriteBytes);
+    const std::vector<uint8_t> pixels =
+        drawAndRead(index, plainView(32, 32, true, 0, ambient), fixedExposure(), nullptr, 0, &star, 1);
+    int brightest = 0;
+    size_t at = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        if (pixels[i + 1] > brightest) {
+            brightest = pixels[i + 1];
+            at = i / 4;
+        }
+    }
+    EXPECT_GT(brightest, 100);
+    const int x = static_cast<int>(at % 32);
+    const int y = static_cast<int>(at / 32);
+    EXPECT_TRUE(x == 23 || x == 24) << x;
+    EXPECT_TRUE(y == 7 || y == 8) << y;
+    EXPECT_EQ(pixels[(31 * 32 + 0) * 4 + 1], 0); // far corner dark
+    // Symmetric around the star's centre.
+    EXPECT_NEAR(pixels[(8 * 32 + 21) * 4 + 1], pixels[(7 * 32 + 26) * 4 + 1], 2);
+}
+
+TEST_F(OutputDeviceTest, ScalesAreClampedAndAfterglowStartsWithoutHistory) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(64, 32, false);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    const ViewRecord view = plainView(64, 32, false, 0, ambient);
+    OutputParams params = fixedExposure();
+    params.renderScale = 1.5f;
+    params.smokeScale = 0.05f;
+    params.persistence = 0.0005f; // off
+    drawAndRead(index, view, params);
+    RenderOutput& output = r.outputs[0];
+    EXPECT_EQ(output.sceneTarget.width, 64);
+    EXPECT_EQ(output.smokeTarget.width, 8);
+    EXPECT_EQ(output.smokeTarget.height, 4);
+    EXPECT_FALSE(output.historyValid);
+    const int before = output.persistenceIndex;
+    params.persistence = 0.9f;
+    drawAndRead(index, view, params);
+    EXPECT_TRUE(output.historyValid);
+    EXPECT_EQ(output.persistenceIndex, 1 - before);
+}
+
 #ifdef _WIN32
+TEST_F(OutputDeviceTest, OverlayQuadsBlendOverThePicture) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(24, 16, false);
+    ASSERT_EQ(index, 0);
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    const float quads[2][12] = {
+        {4, 4, 12, 10, -1, 0, 0, 0, 0.0f, 1.0f, 0.0f, 1.0f},  // solid green
+        {14, 2, 20, 8, -1, 0, 0, 0, 1.0f, 0.0f, 0.0f, 0.5f}, // half red
+    };
+    const std::vector<uint8_t> pixels =
+        drawAndRead(index, plainView(24, 16, false, 0, ambient), fixedExposure(), quads, 2);
+    auto pixel = [&](int x, int y) { return &pixels[static_cast<size_t>(y * 24 + x) * 4]; };
+    EXPECT_EQ(pixel(8, 7)[1], 255);
+    EXPECT_EQ(pixel(8, 7)[2], 0);
+    EXPECT_NEAR(pixel(16, 5)[2], 128, 1);
+    EXPECT_LE(pixel(1, 14)[1], 1);
+    EXPECT_LE(pixel(12, 7)[1], 1); // the rectangle's right edge is exclusive
+}
+
 TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     Renderer& r = *renderer;
     void* window = test::createTestWindow(160, 120);

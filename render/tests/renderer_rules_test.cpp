@@ -161,3 +161,55 @@ TEST(ShaderSet, StorageImageFormatPatch) {
 
 } // namespace
 } // namespace vl
+
+#include "render/particle_buffers.h"
+#include "render/pipelines.h"
+
+namespace vl {
+namespace {
+
+// Wave variants come all together or not at all.
+TEST(Pipelines, WaveVariantsAreChosenTogether) {
+    for (const bool wave : {true, false}) {
+        for (int i = 0; i < kPipelineCount; ++i) {
+            const ShaderId id = pipelineProgram(i, wave);
+            const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
+                                id == ShaderId::CSSpawnRequestsWave;
+            const bool hasVariant =
+                i == kPipelineSparkSimulate || i == kPipelineSparkEmit || i == kPipelineSparkSpawnRequests;
+            EXPECT_EQ(isWave, wave && hasVariant) << i;
+        }
+    }
+    EXPECT_EQ(pipelineProgram(kPipelineSky, false), ShaderId::VSSky);
+    EXPECT_EQ(pipelineProgram(kPipelineCompositeHdr, true), ShaderId::VSFullscreen);
+}
+
+// The processor particles that a frame draws: capped by the capacities and by
+// the ring beyond its last 8 MiB. The 48 MiB ring itself holds 873813 sparks
+// beyond that reserve, fewer than a full capacity.
+TEST(CpuParticleCounts, CapsByCapacityAndRing) {
+    struct Case {
+        uint64_t sparks, smoke, ringOffset, ringSize;
+        uint32_t expectedSparks, expectedSmoke;
+    };
+    constexpr uint64_t ring = 0x3000000;
+    constexpr uint64_t reserve = 0x800000;
+    const Case cases[] = {
+        {2000000, 70000, 0, 0x8000000, 1048576, 65536}, // both capacities
+        {2000000, 0, 0, ring, 873813, 0},               // the default ring
+        {100, 5, 0, ring, 100, 5},                      // everything fits
+        {2000000, 0, ring - reserve - 48 * 1000, ring, 1000, 0}, // a nearly full ring
+        {2000000, 0, ring - reserve - 47, ring, 0, 0},  // less than one record of room
+        {10, 10, ring - reserve, ring, 0, 10},          // the reserve reached: no sparks, smoke still
+        {10, 10, ring, ring, 0, 10},
+    };
+    for (const Case& c : cases) {
+        const CpuParticleCounts counts =
+            cpuParticleCounts(c.sparks, c.smoke, 1048576, 65536, c.ringOffset, c.ringSize);
+        EXPECT_EQ(counts.sparks, c.expectedSparks) << c.ringOffset;
+        EXPECT_EQ(counts.smoke, c.expectedSmoke) << c.ringOffset;
+    }
+}
+
+} // namespace
+} // namespace vl

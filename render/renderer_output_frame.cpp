@@ -1,0 +1,355 @@
+// One output's frame: sparks and sky into the scene target, smoke into its
+// own target, the optional afterglow, the six-level bloom, the exposure
+// measurement, the composite into the output's picture and the overlay.
+
+#include "render/output_frame.h"
+
+#include "gpu/states.h"
+#include "render/renderer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace vl {
+namespace {
+
+constexpr uint32_t kShaderRead = GpuState::PixelShaderResource | GpuState::NonPixelShaderResource;
+constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
+
+void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
+    std::memcpy(bytes + offset, &value, sizeof value);
+}
+
+float loadFloat(const uint8_t* bytes, uint32_t offset) {
+    float value = 0.0f;
+    std::memcpy(&value, bytes + offset, sizeof value);
+    return value;
+}
+
+uint32_t groupsOf8(int32_t size) {
+    return static_cast<uint32_t>((size + 7) / 8);
+}
+
+PassConstants sizePass(const GpuTexture& texture) {
+    PassConstants pass;
+    pass.i0[0] = texture.width;
+    pass.i0[1] = texture.height;
+    return pass;
+}
+
+} // namespace
+
+float clampOutputScale(float scale, float minimum) {
+    if (!(scale >= minimum)) {
+        return minimum;
+    }
+    return scale > 1.0f ? 1.0f : scale;
+}
+
+void scaleViewConstants(const void* source, float sx, float sy, uint8_t* destination) {
+    std::memcpy(destination, source, kViewConstantsBytes);
+    storeFloat(destination, 28, loadFloat(destination, 28) * sx);
+    storeFloat(destination, 32, loadFloat(destination, 32) * sx);
+    storeFloat(destination, 36, loadFloat(destination, 36) * sy);
+    storeFloat(destination, 40, 1.0f / loadFloat(destination, 32));
+    storeFloat(destination, 44, 1.0f / loadFloat(destination, 36));
+}
+
+UploadAllocation Renderer::scaledViewConstants(const void* viewConstants, float sx, float sy) {
+    UploadAllocation allocation = allocUpload(kScaledViewConstantsBytes, kConstantAlignment);
+    if (allocation.valid()) {
+        scaleViewConstants(viewConstants, sx, sy, static_cast<uint8_t*>(allocation.cpu));
+    }
+    return allocation;
+}
+
+UploadAllocation Renderer::passConstants(const PassConstants& pass) {
+    return uploadConstants(&pass, sizeof pass);
+}
+
+void Renderer::beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target,
+                               bool clear) {
+    flushBarriers();
+    VkRenderPassBeginInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_BEGIN_INFO};
+    info.renderPass = program.renderPass;
+    info.framebuffer = framebuffer;
+    info.renderArea.extent = {static_cast<uint32_t>(target.width), static_cast<uint32_t>(target.height)};
+    drawFn.beginRenderPass(commandList, &info, VK_SUBPASS_CONTENTS_INLINE);
+    // Flipped, so that clip-space y points up as the programs expect.
+    const VkViewport viewport{0.0f, static_cast<float>(target.height), static_cast<float>(target.width),
+                              -static_cast<float>(target.height), 0.0f, 1.0f};
+    drawFn.setViewport(commandList, 0, 1, &viewport);
+    drawFn.setScissor(commandList, 0, 1, &info.renderArea);
+    if (clear) {
+        VkClearAttachment attachment{};
+        attachment.aspectMask = VK_IMAGE_ASPECT_COLOR_BIT;
+        attachment.colorAttachment = 0;
+        const VkClearRect rect{info.renderArea, 0, 1};
+        drawFn.clearAttachments(commandList, 1, &attachment, 1, &rect);
+    }
+}
+
+void Renderer::endTargetPass() {
+    drawFn.endRenderPass(commandList);
+}
+
+void Renderer::useGraphics(const GpuProgram& program) {
+    device.fn->vkCmdBindPipeline(commandList, VK_PIPELINE_BIND_POINT_GRAPHICS, program.pipeline);
+    pushBoundViews(program, BindPoint::Graphics);
+}
+
+void Renderer::dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY) {
+    if (groupsX == 0 || groupsY == 0) {
+        return;
+    }
+    device.fn->vkCmdBindPipeline(commandList, VK_PIPELINE_BIND_POINT_COMPUTE, program.pipeline);
+    pushBoundViews(program, BindPoint::Compute);
+    flushBarriers();
+    device.fn->vkCmdDispatch(commandList, groupsX, groupsY, 1);
+}
+
+void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
+                         const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount) {
+    GpuBuffer* b = particleBuffers;
+    const ParticleBuffer sparkList = aliveIndex == 0 ? kSparkAliveA : kSparkAliveB; // the list written last
+    for (int i : {kSparkRecords, sparkList, kBurstTable, kCpuSparkRecords, kIdentityIndices}) {
+        transition(b[i], GpuState::NonPixelShaderResource);
+    }
+    transition(b[kIndirectArguments], GpuState::IndirectArgument);
+    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
+    transition(output.sceneTarget, GpuState::RenderTarget);
+    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, true);
+
+    const GpuProgram& sparks = pipelines[kPipelineSparks];
+    setConstants(BindPoint::Graphics, 0, simConstantsAddress.valid() ? simConstantsAddress : viewAddress);
+    setConstants(BindPoint::Graphics, 1, sceneView);
+    setConstants(BindPoint::Graphics, 2, sceneView);
+    const uint32_t gpuSparks[] = {b[kSparkRecords].srvSlot, b[sparkList].srvSlot, b[kBurstTable].srvSlot};
+    bindTables(BindPoint::Graphics, gpuSparks, {});
+    useGraphics(sparks);
+    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSparkDraw, 1, kDrawArgumentStride);
+    if (cpuSparkCount > 0) {
+        const uint32_t cpuSparks[] = {b[kCpuSparkRecords].srvSlot, b[kIdentityIndices].srvSlot,
+                                      b[kBurstTable].srvSlot};
+        bindTables(BindPoint::Graphics, cpuSparks, {});
+        useGraphics(sparks);
+        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, 0, 1, kDrawArgumentStride);
+    }
+    if (spriteCount > 0) {
+        const uint64_t bytes = static_cast<uint64_t>(spriteCount) * kSkySpriteBytes;
+        const UploadAllocation records = allocUpload(bytes, kSkyPointRecordAlignment);
+        if (records.valid()) {
+            std::memcpy(records.cpu, sprites, bytes);
+        }
+        const uint32_t spriteTable[] = {transientSrv(records, kSkySpriteBytes, spriteCount)};
+        setConstants(BindPoint::Graphics, 1, sceneView);
+        bindTables(BindPoint::Graphics, spriteTable, {});
+        useGraphics(pipelines[kPipelineSky]);
+        drawFn.draw(commandList, 4, spriteCount, 0, 0);
+    }
+    endTargetPass();
+    writeTimestamp(2);
+}
+
+void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params) {
+    GpuBuffer* b = particleBuffers;
+    const ParticleBuffer smokeList = aliveIndex == 0 ? kSmokeAliveA : kSmokeAliveB;
+    for (int i : {kSmokeRecords, smokeList, kCpuSmokeRecords, kIdentityIndices}) {
+        transition(b[i], GpuState::NonPixelShaderResource);
+    }
+    transition(b[kIndirectArguments], GpuState::IndirectArgument);
+    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
+    transition(output.smokeTarget, GpuState::RenderTarget);
+    transition(output.bloomUp[2], kShaderRead); // the previous frame's bloom lights the smoke
+    if (output.smokeFramebuffer == VK_NULL_HANDLE) {
+        writeTimestamp(3);
+        return;
+    }
+    beginTargetPass(output.smokeFramebuffer, pipelines[kPipelineSmoke], output.smokeTarget, true);
+    PassConstants pass;
+    pass.i0[0] = params.smokeLighting ? 1 : 0;
+    pass.f0[0] = params.smoke;
+    setConstants(BindPoint::Graphics, 1, smokeView);
+    setConstants(BindPoint::Graphics, 2, passConstants(pass));
+    const GpuProgram& smoke = pipelines[kPipelineSmoke];
+    const uint32_t gpuSmoke[] = {b[kSmokeRecords].srvSlot, b[smokeList].srvSlot, kNoSlot,
+                                 output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
+    bindTables(BindPoint::Graphics, gpuSmoke, {});
+    useGraphics(smoke);
+    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSmokeDraw, 1, kDrawArgumentStride);
+    if (cpuSmokeCount > 0) {
+        const uint32_t cpuSmoke[] = {b[kCpuSmokeRecords].srvSlot, b[kIdentityIndices].srvSlot, kNoSlot,
+                                     output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
+        bindTables(BindPoint::Graphics, cpuSmoke, {});
+        useGraphics(smoke);
+        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, kDrawArgumentStride, 1,
+                            kDrawArgumentStride);
+    }
+    endTargetPass();
+    writeTimestamp(3);
+}
+
+GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
+                                       const OutputParams& params) {
+    if (!(params.persistence > 0.001f)) {
+        output.historyValid = false;
+        writeTimestamp(4);
+        return output.sceneTarget;
+    }
+    const int p = output.persistenceIndex;
+    GpuTexture& history = output.persistence[p];
+    GpuTexture& next = output.persistence[1 - p];
+    transition(next, GpuState::UnorderedAccess);
+    transition(history, GpuState::NonPixelShaderResource);
+    PassConstants pass = sizePass(output.sceneTarget);
+    pass.f0[2] = output.historyValid ? params.persistence : 0.0f; // no stale history
+    setConstants(BindPoint::Compute, 1, viewAddress);
+    setConstants(BindPoint::Compute, 2, passConstants(pass));
+    const uint32_t sources[] = {output.sceneTarget.srvSlot, history.srvSlot};
+    const uint32_t targets[] = {next.uavSlot};
+    bindTables(BindPoint::Compute, sources, targets);
+    dispatch2d(pipelines[kPipelinePersist], groupsOf8(output.sceneTarget.width), groupsOf8(output.sceneTarget.height));
+    transition(next, kShaderRead);
+    output.persistenceIndex = 1 - p;
+    output.historyValid = true;
+    writeTimestamp(4);
+    return next;
+}
+
+void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params) {
+    for (int i = 0; i < kBloomLevels; ++i) {
+        GpuTexture& level = output.bloomDown[i];
+        const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
+        transition(level, GpuState::UnorderedAccess);
+        PassConstants pass = sizePass(level);
+        pass.i0[2] = i == 0 ? 1 : 0;
+        pass.f0[0] = 1.0f / static_cast<float>(source.width);
+        pass.f0[1] = 1.0f / static_cast<float>(source.height);
+        setConstants(BindPoint::Compute, 2, passConstants(pass));
+        const uint32_t sources[] = {source.srvSlot};
+        const uint32_t targets[] = {level.uavSlot};
+        bindTables(BindPoint::Compute, sources, targets);
+        dispatch2d(pipelines[kPipelineBloomDown], groupsOf8(level.width), groupsOf8(level.height));
+        transition(level, kShaderRead);
+    }
+
+    GpuTexture& coarsestUp = output.bloomUp[kBloomLevels - 1];
+    GpuTexture& coarsestDown = output.bloomDown[kBloomLevels - 1];
+    if (coarsestUp.resource != VK_NULL_HANDLE && coarsestDown.resource != VK_NULL_HANDLE) {
+        transition(coarsestUp, GpuState::CopyDest);
+        transition(coarsestDown, GpuState::CopySource);
+        flushBarriers();
+        VkImageCopy region{};
+        region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+        region.dstSubresource = region.srcSubresource;
+        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height), 1};
+        drawFn.copyImage(commandList, coarsestDown.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                         coarsestUp.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
+        transition(coarsestUp, kShaderRead);
+        transition(coarsestDown, kShaderRead);
+    }
+
+    for (int i = kBloomLevels - 2; i >= 0; --i) {
+        GpuTexture& level = output.bloomUp[i];
+        const GpuTexture& coarser = output.bloomUp[i + 1];
+        transition(level, GpuState::UnorderedAccess);
+        PassConstants pass = sizePass(level);
+        pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
+        pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
+        pass.f0[2] = params.glareThreshold;
+        setConstants(BindPoint::Compute, 2, passConstants(pass));
+        const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
+        const uint32_t targets[] = {level.uavSlot};
+        bindTables(BindPoint::Compute, sources, targets);
+        dispatch2d(pipelines[kPipelineBloomUp], groupsOf8(level.width), groupsOf8(level.height));
+        transition(level, kShaderRead);
+    }
+}
+
+void Renderer::measureExposure(RenderOutput& output, const OutputParams& params) {
+    GpuBuffer& state = particleBuffers[kExposureState];
+    transition(state, GpuState::UnorderedAccess);
+    PassConstants pass = sizePass(output.bloomDown[4]);
+    pass.f0[0] = params.exposureKey;
+    pass.f0[1] = params.dt;
+    pass.f0[2] = params.autoExposure ? 1.0f : 0.0f;
+    setConstants(BindPoint::Compute, 2, passConstants(pass));
+    const uint32_t sources[] = {output.bloomDown[4].srvSlot};
+    const uint32_t targets[] = {kNoSlot, state.uavSlot};
+    bindTables(BindPoint::Compute, sources, targets);
+    dispatch2d(pipelines[kPipelineExposure], 1, 1);
+    transition(state, GpuState::PixelShaderResource);
+    writeTimestamp(5);
+}
+
+void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                         const void* quads, uint32_t quadCount) {
+    GpuTexture& destination = output.offscreenTarget;
+    const bool halfFloat = destination.format == kHalfFloatTargetFormat;
+    const GpuProgram& program = pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr];
+    transition(destination, GpuState::RenderTarget);
+    transition(output.smokeTarget, GpuState::PixelShaderResource);
+    if (output.pictureFramebuffer == VK_NULL_HANDLE) {
+        return;
+    }
+    beginTargetPass(output.pictureFramebuffer, program, destination, false);
+    setConstants(BindPoint::Graphics, 1, viewAddress);
+    setConstants(BindPoint::Graphics, 2, viewAddress);
+    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot, kNoSlot,
+                                particleBuffers[kExposureState].srvSlot};
+    bindTables(BindPoint::Graphics, sources, {});
+    useGraphics(program);
+    drawFn.draw(commandList, 3, 1, 0, 0);
+
+    if (quadCount > 0 && fontAtlas.resource != VK_NULL_HANDLE) {
+        const uint64_t bytes = static_cast<uint64_t>(quadCount) * kOverlayQuadBytes;
+        const UploadAllocation records = allocUpload(bytes, kOverlayQuadBytes);
+        if (records.valid()) {
+            std::memcpy(records.cpu, quads, bytes);
+        }
+        PassConstants pass;
+        pass.f0[0] = 1.0f / static_cast<float>(output.width);
+        pass.f0[1] = 1.0f / static_cast<float>(output.height);
+        setConstants(BindPoint::Graphics, 2, passConstants(pass));
+        const uint32_t overlay[] = {transientSrv(records, kOverlayQuadBytes, quadCount), fontAtlas.srvSlot};
+        bindTables(BindPoint::Graphics, overlay, {});
+        useGraphics(pipelines[halfFloat ? kPipelineOverlayHdr : kPipelineOverlaySdr]);
+        drawFn.draw(commandList, 4, quadCount, 0, 0);
+    }
+    endTargetPass();
+}
+
+void Renderer::renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
+                            uint32_t quadCount, const void* sprites, uint32_t spriteCount) {
+    if (index < 0 || static_cast<size_t>(index) >= outputs.size() || !outputs[index].valid || deviceLost ||
+        !listOpen || viewConstants == nullptr) {
+        return;
+    }
+    RenderOutput& output = outputs[static_cast<size_t>(index)];
+    ensureOutputTargets(output, clampOutputScale(params.renderScale, 0.25f),
+                        clampOutputScale(params.smokeScale, 0.125f));
+    if (output.sceneTarget.resource == VK_NULL_HANDLE || output.sceneFramebuffer == VK_NULL_HANDLE) {
+        return;
+    }
+    const float width = static_cast<float>(output.width);
+    const float height = static_cast<float>(output.height);
+    const UploadAllocation viewAddress = uploadConstants(viewConstants, kViewConstantsBytes);
+    const UploadAllocation sceneView = scaledViewConstants(
+        viewConstants, static_cast<float>(output.sceneTarget.width) / width,
+        static_cast<float>(output.sceneTarget.height) / height);
+    const UploadAllocation smokeView = scaledViewConstants(
+        viewConstants, static_cast<float>(output.smokeTarget.width) / width,
+        static_cast<float>(output.smokeTarget.height) / height);
+
+    drawScene(output, viewAddress, sceneView, sprites, sprites != nullptr ? spriteCount : 0);
+    drawSmoke(output, smokeView, params);
+    transition(output.sceneTarget, kShaderRead);
+    const GpuTexture& colour = applyPersistence(output, viewAddress, params);
+    applyBloom(output, colour, params);
+    measureExposure(output, params);
+    composite(output, colour, viewAddress, quads, quads != nullptr ? quadCount : 0);
+    writeTimestamp(6);
+    output.drawn = true;
+}
+
+} // namespace vl
