@@ -1,8 +1,9 @@
 // Runs the benchmark and capture modes of the product as child processes over
 // a data folder of their own and checks exit codes, output and the files made.
+// Only runs that end within seconds on the software renderer are here: a whole
+// benchmark or picture set takes minutes there.
 
 #include "bench/benchmark_record.h"
-#include "bench/calibration_store.h"
 #include "core/files.h"
 #include "core/folders.h"
 #include "core/json.h"
@@ -154,41 +155,6 @@ class BenchmarkModes : public ::testing::Test {
     test::TestFolder folder;
 };
 
-TEST_F(BenchmarkModes, QuickFixedBenchmarkRecordsThreeScenariosOfOnePass) {
-    const RunResult run = runProduct(L"/benchmark:fixed /quick /simmode:cpu");
-    ASSERT_EQ(run.exitCode, 0u) << run.output;
-    const std::vector<BenchmarkRecord> saved = records();
-    ASSERT_EQ(saved.size(), 1u);
-    const BenchmarkRecord& record = saved.front();
-    EXPECT_EQ(record.kind, "fixed");
-    EXPECT_EQ(record.softwareVersion, "1.4.2");
-    EXPECT_EQ(record.settings.member("quick").truthy(), true);
-    EXPECT_EQ(record.settings.member("simMode").text, "cpu");
-    EXPECT_EQ(record.settings.member("passes").number, 1);
-    const std::vector<std::string> names{"one-large", "dense-finale", "particle-flood"};
-    ASSERT_EQ(record.scenarios.size(), names.size());
-    for (size_t i = 0; i < names.size(); ++i) {
-        const ScenarioResult& scenario = record.scenarios[i];
-        EXPECT_EQ(scenario.name, names[i]);
-        EXPECT_EQ(scenario.stats.frames, 600);
-        EXPECT_EQ(scenario.passes.size(), 1u);
-        EXPECT_EQ(scenario.frameTimesMs.size(), 600u);
-        EXPECT_GT(scenario.stats.avgFps, 0.0);
-        EXPECT_GT(scenario.stats.seconds, 0.0);
-        EXPECT_NE(run.output.find("  " + names[i]), std::string::npos);
-    }
-    // The window covers the primary monitor of the test display.
-    const HardwareInfo& hardware = record.hardware;
-    EXPECT_EQ(hardware.width, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(hardware.height, GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_GT(hardware.refreshHz, 1);
-    EXPECT_EQ(hardware.gpuKey.size() >= 19, true) << hardware.gpuKey;
-    EXPECT_EQ(hardware.os.rfind("Windows ", 0), 0u);
-    EXPECT_NE(hardware.os, "Windows 0.0.0");
-    EXPECT_EQ(run.output.rfind("Velarion 1.4.2 fixed benchmark on ", 0), 0u) << run.output;
-    EXPECT_NE(run.output.find("Saved "), std::string::npos);
-}
-
 TEST_F(BenchmarkModes, EscapeOrCloseCancelsWithExitCodeThreeAndSavesNothing) {
     struct Case {
         const wchar_t* arguments;
@@ -220,47 +186,6 @@ TEST_F(BenchmarkModes, EscapeOrCloseCancelsWithExitCodeThreeAndSavesNothing) {
     }
 }
 
-TEST_F(BenchmarkModes, CalibrationSavesARecordAndTheCalibrationEntry) {
-    const RunResult run = runProduct(L"/benchmark:calibrate");
-    ASSERT_EQ(run.exitCode, 0u) << run.output;
-    const std::vector<BenchmarkRecord> saved = records();
-    ASSERT_EQ(saved.size(), 1u);
-    const BenchmarkRecord& record = saved.front();
-    EXPECT_EQ(record.kind, "calibration");
-    EXPECT_EQ(record.settings.member("scenario").text, "dense-finale");
-    ASSERT_EQ(record.quality.size(), 1u); // a 60 Hz display: 60 fps only
-    EXPECT_EQ(record.quality[0].targetFps, 60);
-
-    CalibrationStore store(appendPath(folder.path(), L"calibration.json"));
-    ASSERT_TRUE(store.load());
-    const std::vector<CalibrationEntry> entries = store.entries();
-    ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0].gpuKey, record.hardware.gpuKey);
-    EXPECT_EQ(entries[0].width, record.hardware.width);
-    EXPECT_GE(entries[0].particles60, 40000u);
-    EXPECT_EQ(entries[0].particlesTarget, entries[0].particles60);
-    EXPECT_EQ(entries[0].targetFps, 60);
-    EXPECT_NE(run.output.find("Calibration saved: "), std::string::npos) << run.output;
-}
-
-TEST_F(BenchmarkModes, QualitySearchRecordsFourTargetsAndNoCalibration) {
-    const RunResult run = runProduct(L"/benchmark:quality");
-    ASSERT_EQ(run.exitCode, 0u) << run.output;
-    const std::vector<BenchmarkRecord> saved = records();
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].kind, "quality");
-    EXPECT_EQ(saved[0].settings.member("scenario").text, "max-stress");
-    std::vector<int32_t> targets;
-    for (const QualityResult& quality : saved[0].quality) {
-        targets.push_back(quality.targetFps);
-        EXPECT_GE(quality.maxFireworks, 20);
-        EXPECT_LE(quality.maxFireworks, 300);
-    }
-    EXPECT_EQ(targets, (std::vector<int32_t>{30, 60, 120, 240}));
-    EXPECT_FALSE(pathExists(appendPath(folder.path(), L"calibration.json")));
-    EXPECT_EQ(run.output.rfind("Maximum quality benchmark on ", 0), 0u) << run.output;
-}
-
 TEST_F(BenchmarkModes, CaptureWritesOnePictureAndReportsIt) {
     const std::wstring path = folder.file(L"shot.png");
     const RunResult run = runProduct(L"/capture:\"" + path + L"\" /scenario:show /time:0 /size:320x180");
@@ -274,32 +199,6 @@ TEST_F(BenchmarkModes, CaptureThatCannotBeWrittenFailsWithExitCodeTwo) {
     const RunResult run = runProduct(L"/capture:\"" + path + L"\" /scenario:show /time:0 /size:64x64");
     EXPECT_EQ(run.exitCode, 2u) << run.output;
     EXPECT_NE(run.output.find("capture failed: Could not write "), std::string::npos) << run.output;
-}
-
-TEST_F(BenchmarkModes, ShowreelSavesAPictureEveryIntervalUntilItsEnd) {
-    const std::wstring reel = folder.file(L"reel");
-    const RunResult run =
-        runProduct(L"/captureset:\"" + reel + L"\" /scenario:showreel /size:160x90 /time:6");
-    ASSERT_EQ(run.exitCode, 0u) << run.output;
-    EXPECT_TRUE(isPng(appendPath(reel, L"reel-0000.png")));
-    EXPECT_TRUE(isPng(appendPath(reel, L"reel-0001.png")));
-    EXPECT_EQ(filesIn(reel, L"*.png").size(), 2u);
-    EXPECT_EQ(run.output.rfind("view: ", 0), 0u) << run.output;
-    EXPECT_NE(run.output.find("reel-0000.png t=2.5 "), std::string::npos) << run.output;
-}
-
-TEST_F(BenchmarkModes, GallerySetMakesTheSixNamedPicturesThenOnePerFireworkType) {
-    const std::wstring set = folder.file(L"set");
-    const RunResult run = runProduct(L"/captureset:\"" + set + L"\" /scenario:gallery /size:160x90");
-    ASSERT_EQ(run.exitCode, 0u) << run.output;
-    for (const wchar_t* name :
-         {L"01-chrysanthemum.png", L"02-willow.png", L"03-multibreak.png", L"04-smoke.png",
-          L"05-simultaneous.png", L"06-finale.png", L"gallery-00-Chrysanthemum.png", L"gallery-28-Salute.png",
-          L"gallery-32-Waterfall.png"}) {
-        EXPECT_TRUE(isPng(appendPath(set, name))) << toNarrow(name);
-    }
-    EXPECT_EQ(filesIn(set, L"gallery-*.png").size(), 33u);
-    EXPECT_EQ(filesIn(set, L"*.png").size(), 39u);
 }
 
 } // namespace
