@@ -1,5 +1,6 @@
 #include "app/entry_win.h"
 
+#include "app/benchmark_mode_win.h"
 #include "app/command_line.h"
 #include "app/console_win.h"
 #include "app/host_runs_win.h"
@@ -32,12 +33,6 @@ int reportError(const std::wstring& message) {
     return 1;
 }
 
-// Modes whose implementation is not part of this build answer clearly.
-int reportUnavailable(const wchar_t* what) {
-    logMessage(L"start: %ls is not available in this build", what);
-    return reportError(formatWide(L"%ls is not available in this build of Velarion.", what));
-}
-
 // The hardware adapters the settings dialog offers by name.
 std::vector<std::wstring> hardwareAdapterNames() {
     std::vector<std::wstring> names;
@@ -53,10 +48,10 @@ int dispatchMode(const LaunchOptions& options) {
     case LaunchMode::Saver: return runSaver();
     case LaunchMode::Preview: return runPreview(options);
     case LaunchMode::Watch: return runWatch(options);
-    case LaunchMode::Capture: return reportUnavailable(L"Capture");
-    case LaunchMode::CaptureSet: return reportUnavailable(L"The capture set");
+    case LaunchMode::Capture: return runCaptureMode(options);
+    case LaunchMode::CaptureSet: return runCaptureSetMode(options);
     case LaunchMode::Benchmarks: return runBenchmarksWindow();
-    case LaunchMode::Benchmark: return reportUnavailable(L"The benchmark");
+    case LaunchMode::Benchmark: return runBenchmarkMode(GetModuleHandleW(nullptr), options);
     case LaunchMode::Diagnostics: attachParentConsole(); return writeDiagnostics(options);
     case LaunchMode::ChangePassword: return 0;
     case LaunchMode::Error: return reportError(options.error);

@@ -1,0 +1,9 @@
+#include "bench/hardware_info.h"
+
+namespace vl {
+
+OsVersion systemVersion() {
+    return {};
+}
+
+} // namespace vl
