@@ -138,26 +138,6 @@ void resetAdaptiveQualityFor(AdaptiveQualityState& state, const Engine& engine, 
     resetAdaptiveQuality(state, targetMs, engine.budget);
 }
 
-CalibrationEngine calibrationEngineFor(Engine& engine) {
-    CalibrationEngine driven;
-    driven.setParticleBudget = [&engine](uint32_t particles) {
-        EngineBudget budget = engine.budget;
-        budget.particles = particles;
-        engine.setBudget(budget);
-    };
-    // The show restart of each step starts from empty buffers already.
-    driven.resetParticleBuffers = [] {};
-    driven.restartShow = [&engine](int32_t scenario, uint64_t seed) { engine.restartShow(scenario, seed); };
-    driven.lastFrame = [&engine] {
-        CalibrationFrame frame;
-        frame.gpuTimingsValid = engine.stats.gpu.valid;
-        frame.gpuTotalMs = engine.stats.gpu.totalMs;
-        frame.liveParticles = static_cast<double>(engine.stats.gpu.aliveSparks) + engine.stats.cpuParticles;
-        return frame;
-    };
-    return driven;
-}
-
 std::string engineGpuKey(const Engine& engine) {
     return engine.renderer ? formatGpuKey(engine.renderer->report.info) : std::string();
 }

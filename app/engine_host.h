@@ -4,6 +4,7 @@
 // calibration drives it. Main thread.
 
 #include "app/adaptive_quality.h"
+#include "bench/benchmark_engine.h"
 #include "bench/calibration_run.h"
 #include "engine/engine.h"
 
@@ -22,9 +23,6 @@ void adaptQuality(AdaptiveQualityState& state, Engine& engine, double frameMs, d
 
 // Resets `state` for the engine's current budget.
 void resetAdaptiveQualityFor(AdaptiveQualityState& state, const Engine& engine, double targetMs);
-
-// The calibration search's view of `engine` (which must outlive the result).
-CalibrationEngine calibrationEngineFor(Engine& engine);
 
 // "%04x:%04x:%08x:%02x" and "%u.%u.%u.%u" of the engine's adapter.
 std::string engineGpuKey(const Engine& engine);

@@ -1,12 +1,12 @@
 #pragma once
 // Process and clock facts for the diagnostics overlay. Any thread.
 
+#include "core/process_memory.h"
+
 #include <cstdint>
 
 namespace vl {
 
-// Private bytes of the process (0 when unknown).
-uint64_t processPrivateBytes();
 // Kernel plus user time of the process in seconds.
 double processCpuSeconds();
 

@@ -31,7 +31,5 @@ CalibrationEngine calibrationEngineFor(Engine& engine);
 
 // Local video memory in use on the engine's adapter, bytes.
 uint64_t videoMemoryInUse(const Engine& engine);
-// The process's private memory, bytes; 0 when it cannot be read.
-uint64_t processPrivateBytes();
 
 } // namespace vl

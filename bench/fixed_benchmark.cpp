@@ -7,6 +7,7 @@
 #include "bench/hardware_info.h"
 #include "bench/record_time.h"
 #include "bench/run_console.h"
+#include "core/process_memory.h"
 #include "core/text.h"
 
 namespace vl {

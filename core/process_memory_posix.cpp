@@ -1,12 +1,12 @@
-#include "bench/benchmark_engine.h"
+#include "core/process_memory.h"
 
 #include <cstdio>
 #include <unistd.h>
 
 namespace vl {
 
-// The data segment of /proc/self/statm stands for the private memory.
 uint64_t processPrivateBytes() {
+    // The data segment of /proc/self/statm, in pages.
     std::FILE* file = std::fopen("/proc/self/statm", "r");
     if (file == nullptr) {
         return 0;
@@ -15,8 +15,7 @@ uint64_t processPrivateBytes() {
     const int read =
         std::fscanf(file, "%llu %llu %llu %llu %llu %llu", &size, &resident, &shared, &text, &library, &data);
     std::fclose(file);
-    const long page = sysconf(_SC_PAGESIZE);
-    return read == 6 && page > 0 ? data * static_cast<uint64_t>(page) : 0;
+    return read == 6 ? data * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 } // namespace vl

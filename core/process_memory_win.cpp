@@ -1,8 +1,8 @@
-#include "bench/benchmark_engine.h"
+#include "core/process_memory.h"
 
 #include <windows.h>
 
-#include <psapi.h> // needs the types of windows.h
+#include <psapi.h> // after windows.h, which it needs
 
 namespace vl {
 
