@@ -1,32 +1,24 @@
 #include "ui/benchmarks/system_summary.h"
 
 #include "core/text.h"
+#include "render/adapters.h"
 
 namespace vl {
 
+// The summary keys and names its adapter exactly as the renderer does.
 std::string adapterGpuKey(const SummaryAdapter& adapter) {
-    return formatNarrow("%04x:%04x:%08x:%02x", adapter.vendorId, adapter.deviceId, adapter.subSysId,
-                        adapter.revision);
+    AdapterInfo info;
+    info.vendorId = adapter.vendorId;
+    info.deviceId = adapter.deviceId;
+    info.subSysId = adapter.subSysId;
+    info.revision = adapter.revision;
+    return formatGpuKey(info);
 }
 
 std::wstring gpuVendorName(uint32_t vendorId) {
-    switch (vendorId) {
-    case 0x1002:
-    case 0x1022:
-        return L"AMD";
-    case 0x10DE:
-        return L"NVIDIA";
-    case 0x13B5:
-        return L"ARM";
-    case 0x1414:
-        return L"Microsoft";
-    case 0x5143:
-        return L"Qualcomm";
-    case 0x8086:
-        return L"Intel";
-    default:
-        return formatWide(L"vendor 0x%04X", vendorId);
-    }
+    AdapterInfo info;
+    info.vendorId = vendorId;
+    return vendorName(info);
 }
 
 std::wstring videoMemoryText(uint64_t bytes) {
