@@ -3,6 +3,7 @@
 // Only runs that end within seconds on the software renderer are here: a whole
 // benchmark or picture set takes minutes there.
 
+#include "app/tests/product_child_win.h"
 #include "bench/benchmark_record.h"
 #include "core/files.h"
 #include "core/folders.h"
@@ -20,71 +21,11 @@
 namespace vl {
 namespace {
 
-struct RunResult {
-    DWORD exitCode = 0xFFFFFFFF;
-    std::string output; // standard output and standard error together
-};
+using RunResult = test::ProductRun;
 
-std::wstring productPath() {
-    std::wstring path = modulePath();
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"velarion.scr";
-}
-
-void readAvailable(HANDLE pipe, std::string& out) {
-    DWORD available = 0;
-    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-        char buffer[4096];
-        DWORD got = 0;
-        if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-            break;
-        }
-        out.append(buffer, got);
-    }
-}
-
-// `whileRunning` is called every 50 ms with the child's process id until it
-// returns false.
+// Benchmark runs may take a while on the software renderer: 200 s at most.
 RunResult runProduct(const std::wstring& arguments, const std::function<bool(DWORD)>& whileRunning = {}) {
-    RunResult result;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    std::wstring commandLine = L"\"" + productPath() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        nullptr, &startup, &process);
-    CloseHandle(writeEnd);
-    EXPECT_TRUE(started) << toNarrow(commandLine);
-    if (!started) {
-        CloseHandle(readEnd);
-        return result;
-    }
-    bool calling = static_cast<bool>(whileRunning);
-    for (int waited = 0; waited < 4000; ++waited) { // 200 s at most
-        readAvailable(readEnd, result.output);
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-            break;
-        }
-        if (calling) {
-            calling = whileRunning(process.dwProcessId);
-        }
-    }
-    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 99);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    readAvailable(readEnd, result.output);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(readEnd);
-    return result;
+    return test::runProduct(arguments, whileRunning, 4000);
 }
 
 struct WindowSearch {

@@ -2,6 +2,7 @@
 // and checks exit codes, its output (standard output and error share one
 // pipe here) and the warning box.
 
+#include "app/tests/product_child_win.h"
 #include "core/folders.h"
 #include "core/tests/test_folder.h"
 #include "core/text.h"
@@ -18,11 +19,6 @@ struct ChildResult {
     std::string standardError;
     std::wstring boxTitle; // caption of a message box the child showed, if any
 };
-
-std::wstring productPath() {
-    std::wstring path = modulePath();
-    return path.substr(0, path.find_last_of(L'\\') + 1) + L"velarion.scr";
-}
 
 struct BoxSearch {
     DWORD processId;
@@ -52,57 +48,18 @@ void closeBoxOf(DWORD processId, ChildResult& result) {
     }
 }
 
-std::string drain(HANDLE pipe) {
-    std::string out;
-    DWORD available = 0;
-    while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-        char buffer[4096];
-        DWORD got = 0;
-        if (!ReadFile(pipe, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-            break;
-        }
-        out.append(buffer, got);
-    }
-    return out;
-}
-
+// The child's message box, if any, is closed as a user pressing OK would; 30 s at most.
 ChildResult runProduct(const std::wstring& arguments) {
     ChildResult result;
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE readEnd = nullptr, writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = writeEnd;
-    std::wstring commandLine = L"\"" + productPath() + L"\" " + arguments;
-    PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
-    CloseHandle(writeEnd);
-    EXPECT_TRUE(started) << toNarrow(commandLine);
-    if (!started) {
-        CloseHandle(readEnd);
-        return result;
-    }
-    for (int waited = 0; waited < 600; ++waited) {
-        result.standardError += drain(readEnd);
-        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
-            break;
-        }
-        closeBoxOf(process.dwProcessId, result);
-    }
-    if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0) {
-        TerminateProcess(process.hProcess, 99);
-        WaitForSingleObject(process.hProcess, 5000);
-    }
-    result.standardError += drain(readEnd);
-    GetExitCodeProcess(process.hProcess, &result.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    CloseHandle(readEnd);
+    const test::ProductRun run = test::runProduct(
+        arguments,
+        [&result](DWORD processId) {
+            closeBoxOf(processId, result);
+            return true;
+        },
+        600);
+    result.exitCode = run.exitCode;
+    result.standardError = run.output;
     return result;
 }
 
