@@ -136,10 +136,7 @@ void Renderer::waitIdle() {
         fenceValue -= 1; // never signalled: waiting for it would only time out
         return;
     }
-    uint64_t completed = 0;
-    if (timelineValue(device, fence, completed) == VK_SUCCESS && completed < fenceValue) {
-        waitTimeline(device, fence, fenceValue, kIdleWaitMs);
-    }
+    waitFence(fenceValue, kIdleWaitMs);
 }
 
 void Renderer::resetSlotAllocators() {

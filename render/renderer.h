@@ -16,17 +16,17 @@
 #include "gpu/barriers.h"
 #include "gpu/buffer.h"
 #include "gpu/commands.h"
-#include "gpu/draw_functions.h"
 #include "gpu/device.h"
+#include "gpu/draw_functions.h"
 #include "gpu/program.h"
 #include "gpu/texture.h"
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
 #include "render/output_frame.h"
-#include "render/render_output.h"
 #include "render/particle_buffers.h"
 #include "render/pipelines.h"
+#include "render/render_output.h"
 #include "show/particle_records.h"
 #include "show/sim_constants.h"
 #include "show/spark_emitter.h"
@@ -67,6 +67,10 @@ inline constexpr uint32_t kTimestampsPerSlot = 64;
 inline constexpr int kTimestampPoints = 12;
 inline constexpr uint32_t kFrameWaitMs = 5000;
 inline constexpr uint32_t kIdleWaitMs = 10000;
+// A fence wait that times out is repeated: resetting a pool or reading a slot's
+// readbacks while its commands still run is undefined. Work still unfinished
+// after this long counts as a lost device.
+inline constexpr uint32_t kGpuGiveUpMs = 60000;
 
 enum class BindPoint : int { Compute = 0, Graphics = 1 };
 enum class BufferUse { ShaderRead, UnorderedAccess };
@@ -98,8 +102,11 @@ class Renderer {
 
     // Logs a failed result of `step` and sets `deviceLost` for the lost-device class.
     void checkResult(VkResult result, const wchar_t* step);
-    // Signals the fence and waits for it at most 10 s; nothing without a device.
+    // Signals the fence and waits for it (see kGpuGiveUpMs); nothing without a device.
     void waitIdle();
+    // Waits until the fence reaches `value`, `sliceMs` at a time, for at most
+    // `giveUpMs`; then VK_ERROR_DEVICE_LOST. Each time-out is logged.
+    VkResult waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs = kGpuGiveUpMs);
 
     // Long-lived view slots: the lowest free first; kNoSlot when exhausted.
     uint32_t allocViewSlot();
@@ -253,7 +260,7 @@ class Renderer {
     GpuBuffer particleBuffers[kParticleBufferCount];
     uint32_t cpuSparkCount = 0;
     uint32_t cpuSmokeCount = 0;
-    uint32_t aliveIndex = 0; // the ping-pong index: which list the simulation reads
+    uint32_t aliveIndex = 0;              // the ping-pong index: which list the simulation reads
     UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
@@ -301,12 +308,13 @@ class Renderer {
     void presentOutputs();
     void makePictureTarget(RenderOutput& output);
     UploadAllocation passConstants(const PassConstants& pass);
-    void beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target, bool clear);
+    void beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& program, const GpuTexture& target,
+                         bool clear);
     void endTargetPass();
     void useGraphics(const GpuProgram& program);
     void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
-    void drawScene(RenderOutput& output, const UploadAllocation& viewAddress, const UploadAllocation& sceneView,
-                   const void* sprites, uint32_t spriteCount);
+    void drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
+                   const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount);
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);

@@ -2,6 +2,7 @@
 
 #include "render/renderer.h"
 
+#include "core/log.h"
 #include "gpu/timeline.h"
 
 #include <cstring>
@@ -16,14 +17,32 @@ void Renderer::readSlotReadbacks(int slot) {
     readbackFrames += 1;
 }
 
+VkResult Renderer::waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs) {
+    for (uint32_t waitedMs = 0;; waitedMs += sliceMs) {
+        uint64_t completed = 0;
+        VkResult result = timelineValue(device, fence, completed);
+        if (result != VK_SUCCESS || completed >= value) {
+            return result;
+        }
+        if (waitedMs >= giveUpMs) {
+            logMessage(L"renderer: the GPU has not finished its work after %u ms", waitedMs);
+            return VK_ERROR_DEVICE_LOST;
+        }
+        result = waitTimeline(device, fence, value, sliceMs);
+        if (result != VK_TIMEOUT) {
+            return result;
+        }
+        logMessage(L"renderer: GPU work still running after %u ms; waiting again", waitedMs + sliceMs);
+    }
+}
+
 bool Renderer::beginFrame() {
     frameSlot = static_cast<int32_t>(frameCounter & 1);
-    uint64_t completed = 0;
-    VkResult result = timelineValue(device, fence, completed);
-    if (result == VK_SUCCESS && completed < slotFenceValue[frameSlot]) {
-        result = waitTimeline(device, fence, slotFenceValue[frameSlot], kFrameWaitMs);
-    }
+    VkResult result = waitFence(slotFenceValue[frameSlot], kFrameWaitMs);
     checkResult(result, L"frame");
+    if (result != VK_SUCCESS) {
+        return false; // the slot's commands may still run: nothing of it is touched
+    }
     if (frameCounter >= 2) {
         readSlotReadbacks(frameSlot);
     }
@@ -57,7 +76,7 @@ bool Renderer::beginFrame() {
 
 bool Renderer::endFrame() {
     if (!listOpen) {
-        return false;  // the frame never began
+        return false; // the frame never began
     }
     finishOutputs();
     writeTimestamp(7);

@@ -262,6 +262,15 @@ TEST_F(RendererDeviceTest, FramesReadBackOnlyFromTheThird) {
     EXPECT_EQ(r.frameCounter, 6u);
 }
 
+TEST_F(RendererDeviceTest, FenceWaitRepeatsTimeOutsAndThenCountsTheDeviceAsLost) {
+    Renderer& r = *renderer;
+    ASSERT_TRUE(r.beginFrame());
+    ASSERT_TRUE(r.endFrame());
+    EXPECT_EQ(r.waitFence(r.fenceValue, 20, 60), VK_SUCCESS);
+    // A value nobody signals: three time-outs, then the device is given up on.
+    EXPECT_EQ(r.waitFence(r.fenceValue + 1, 20, 60), VK_ERROR_DEVICE_LOST);
+}
+
 TEST_F(RendererDeviceTest, TimestampsStopAfterSixtyFourInAFrame) {
     Renderer& r = *renderer;
     for (int frame = 0; frame < 3; ++frame) {
