@@ -196,7 +196,7 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
-    // The static samplers, the 23 pipelines (wave or plain variants as
+    // The static samplers, the 27 pipelines (wave or plain variants as
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
     bool createPipelines(std::wstring* error);
@@ -211,6 +211,9 @@ class Renderer {
     // Copies processor-simulated particles for drawing (after simulate).
     void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
                             uint64_t smokeCount);
+    // Views of the prepared sparks and their buffers, and of the two spark
+    // counts the preparation reads.
+    bool createPreparedSparkViews();
     // An indirect dispatch of the currently bound compute tables.
     void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
 
@@ -315,6 +318,19 @@ class Renderer {
     void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
     void drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
                    const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount);
+    // The splat's tile table of a new scene target (missing when it could not be had).
+    void createSparkTiles(RenderOutput& output);
+    // Zeroes the record, large-spark and tile counts before an output's sparks.
+    void resetSparkCounts(RenderOutput& output);
+    // The sparks of one output whose scaled view constants are `sceneView`:
+    // the visible ones as records, the small ones added into the scene target
+    // (both outside a render pass; the splat writes every pixel, and false
+    // says that it could not run and every spark is left to the drawing),
+    // then the drawing of the large ones (inside the scene target's pass).
+    void prepareSparks(RenderOutput& output, const UploadAllocation& sceneView,
+                       const UploadAllocation& simulation);
+    bool splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
+    void drawLargeSparks(const UploadAllocation& sceneView);
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);

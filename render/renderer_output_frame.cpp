@@ -110,31 +110,12 @@ void Renderer::dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t 
 
 void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
                          const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount) {
-    GpuBuffer* b = particleBuffers;
-    const ParticleBuffer sparkList = aliveIndex == 0 ? kSparkAliveA : kSparkAliveB; // the list written last
-    for (int i : {kSparkRecords, sparkList, kBurstTable, kCpuSparkRecords, kIdentityIndices}) {
-        transition(b[i], GpuState::NonPixelShaderResource);
-    }
-    transition(b[kIndirectArguments], GpuState::IndirectArgument);
-    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
+    prepareSparks(output, sceneView, simConstantsAddress.valid() ? simConstantsAddress : viewAddress);
+    const bool splatted = splatSparks(output, sceneView);
     transition(output.sceneTarget, GpuState::RenderTarget);
-    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, true);
-
-    const GpuProgram& sparks = pipelines[kPipelineSparks];
-    setConstants(BindPoint::Graphics, 0, simConstantsAddress.valid() ? simConstantsAddress : viewAddress);
-    setConstants(BindPoint::Graphics, 1, sceneView);
-    setConstants(BindPoint::Graphics, 2, sceneView);
-    const uint32_t gpuSparks[] = {b[kSparkRecords].srvSlot, b[sparkList].srvSlot, b[kBurstTable].srvSlot};
-    bindTables(BindPoint::Graphics, gpuSparks, {});
-    useGraphics(sparks);
-    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSparkDraw, 1, kDrawArgumentStride);
-    if (cpuSparkCount > 0) {
-        const uint32_t cpuSparks[] = {b[kCpuSparkRecords].srvSlot, b[kIdentityIndices].srvSlot,
-                                      b[kBurstTable].srvSlot};
-        bindTables(BindPoint::Graphics, cpuSparks, {});
-        useGraphics(sparks);
-        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, 0, 1, kDrawArgumentStride);
-    }
+    // The splat wrote every pixel; without it the pass starts from black.
+    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, !splatted);
+    drawLargeSparks(sceneView);
     if (spriteCount > 0) {
         const uint64_t bytes = static_cast<uint64_t>(spriteCount) * kSkySpriteBytes;
         const UploadAllocation records = allocUpload(bytes, kSkyPointRecordAlignment);

@@ -1,4 +1,4 @@
-// The static samplers and the 23 pipelines with their bindings. Each
+// The static samplers and the 27 pipelines with their bindings. Each
 // pipeline has its own push-descriptor layout holding exactly the bindings
 // its programs use; compute pipelines bind one program, drawing pipelines a
 // vertex and a pixel program with the shared fixed-function state.
@@ -81,13 +81,18 @@ std::vector<PipelineSpec> pipelineSpecs() {
         compute(S::CSBloomDown, {tex(0), img(0), s(0), b(2)}),
         compute(S::CSBloomUp, {tex(0), tex(1), img(0), s(0), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
-        drawing(S::VSSpark, S::PSSpark, additive(), {t(0), t(1), t(2), b(0), b(1)}),
+        drawing(S::VSSpark, S::PSSpark, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), t(1), b(1)}),
         drawing(S::VSSmoke, S::PSSmoke, additive(), {t(0), t(1), tex(3), tex(4), s(0), s(2), b(1), b(2)}),
         drawing(S::VSFullscreen, S::PSComposite, compositeSdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
         drawing(S::VSFullscreen, S::PSComposite, compositeHdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSOverlay, S::PSOverlay, overlayHdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSSky, S::PSSky, additive(), {t(0), b(1)}),
+        computeWithWave(S::CSPrepareSparks, S::CSPrepareSparksWave,
+                        {t(0), t(1), t(2), t(3), u(0), u(1), u(2), u(3), u(4), b(0), b(1), b(2)}),
+        compute(S::CSScanSparkTiles, {u(0), b(2)}),
+        compute(S::CSScatterSparks, {t(0), t(3), u(0), u(3), b(1), b(2)}),
+        computeWithWave(S::CSSplatSparks, S::CSSplatSparksWave, {t(0), t(1), t(2), img(4), b(1), b(2)}),
     };
 }
 
@@ -125,7 +130,8 @@ VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddres
 
 // Compute programs that write half-float storage images.
 bool writesHalfFloatImages(ShaderId id) {
-    return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp;
+    return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp ||
+           id == ShaderId::CSSplatSparks || id == ShaderId::CSSplatSparksWave;
 }
 
 } // namespace

@@ -33,6 +33,12 @@
 #include "ps_composite_spv.h"
 #include "vs_overlay_spv.h"
 #include "ps_overlay_spv.h"
+#include "cs_prepare_sparks_spv.h"
+#include "cs_prepare_sparks_wave_spv.h"
+#include "cs_scan_spark_tiles_spv.h"
+#include "cs_scatter_sparks_spv.h"
+#include "cs_splat_sparks_spv.h"
+#include "cs_splat_sparks_wave_spv.h"
 
 namespace vl {
 namespace {
@@ -73,6 +79,12 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"PSComposite", k_ps_composite_spirv},
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
+    {"CSPrepareSparks", k_cs_prepare_sparks_spirv},
+    {"CSPrepareSparks", k_cs_prepare_sparks_wave_spirv},
+    {"CSScanSparkTiles", k_cs_scan_spark_tiles_spirv},
+    {"CSScatterSparks", k_cs_scatter_sparks_spirv},
+    {"CSSplatSparks", k_cs_splat_sparks_spirv},
+    {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
 };
 
 constexpr uint32_t kOpTypeImage = 25;

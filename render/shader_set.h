@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 26
-// entry points, three of them in a wave and a plain variant.
+// The renderer's compiled shader programs, embedded in the executable: 30
+// entry points, five of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -38,8 +38,14 @@ enum class ShaderId : int {
     PSComposite,
     VSOverlay,
     PSOverlay,
+    CSPrepareSparks,
+    CSPrepareSparksWave,
+    CSScanSparkTiles,
+    CSScatterSparks,
+    CSSplatSparks,
+    CSSplatSparksWave,
 };
-inline constexpr int kShaderProgramCount = 29;
+inline constexpr int kShaderProgramCount = 35;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -128,6 +128,19 @@ struct SmokeEmitter {
     float reserved;
 };
 
+// One visible spark as its drawing needs it, prepared once per spark and
+// output: the streak's tail in target pixels, its unit direction, its length
+// and the quad's half-width in pixels, the Gaussian factor 0.5 / sigma^2 and
+// the colour with every weight applied.
+struct PreparedSpark {
+    float tailX, tailY;
+    float directionX, directionY;
+    float length;
+    float halfWidth;
+    float falloff;
+    float r, g, b;
+};
+
 // Counter block words, as byte offsets.
 static const uint kFreeSparks = 8;
 static const uint kSparkRequests = 12;
