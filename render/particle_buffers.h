@@ -34,8 +34,12 @@ enum ParticleBuffer : int {
     kLargeSparks = 20,
     kLargeSparkArguments = 21,
     kSparkTileEntries = 22,
+    // The smoke puffs of the output being drawn, prepared for their drawing,
+    // and the arguments of that drawing.
+    kPreparedPuffs = 23,
+    kPreparedPuffArguments = 24,
 };
-inline constexpr int kParticleBufferCount = 23;
+inline constexpr int kParticleBufferCount = 25;
 
 inline constexpr uint32_t kParticleRecordBytes = 48;
 inline constexpr uint32_t kBurstRecordBytes = 176;
@@ -85,6 +89,8 @@ inline constexpr uint64_t kArgPreparedRecords = 0;
 inline constexpr uint64_t kArgPreparedDispatch = 4;
 inline constexpr uint64_t kPreparedSparkArgumentBytes = 16;
 inline constexpr uint64_t kLargeSparkArgumentBytes = 16;
+inline constexpr uint32_t kPreparedPuffBytes = 40;
+inline constexpr uint64_t kPreparedPuffArgumentBytes = 16; // six vertices a puff, one instance
 
 // Counts of the processor particles that fit this frame: all sparks up to
 // the capacity and up to what the ring holds beyond its reserve for drawing,

@@ -196,7 +196,7 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
-    // The static samplers, the 27 pipelines (wave or plain variants as
+    // The static samplers, the 28 pipelines (wave or plain variants as
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
     bool createPipelines(std::wstring* error);
@@ -211,8 +211,8 @@ class Renderer {
     // Copies processor-simulated particles for drawing (after simulate).
     void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
                             uint64_t smokeCount);
-    // Views of the prepared sparks and their buffers, and of the two spark
-    // counts the preparation reads.
+    // Views of the prepared sparks and puffs and their buffers, and of the
+    // particle counts the preparations read.
     bool createPreparedSparkViews();
     // An indirect dispatch of the currently bound compute tables.
     void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
@@ -264,6 +264,10 @@ class Renderer {
     uint32_t cpuSparkCount = 0;
     uint32_t cpuSmokeCount = 0;
     uint32_t aliveIndex = 0;              // the ping-pong index: which list the simulation reads
+    uint32_t recentSparkEmission[2] = {}; // sparks emitted by this frame's and the last frame's simulation
+    // From this many expected sparks on, the small ones are added by tiles;
+    // fewer are cheaper drawn.
+    uint64_t splatFromSparks = 4096;
     UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
@@ -320,17 +324,28 @@ class Renderer {
                    const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount);
     // The splat's tile table of a new scene target (missing when it could not be had).
     void createSparkTiles(RenderOutput& output);
-    // Zeroes the record, large-spark and tile counts before an output's sparks.
-    void resetSparkCounts(RenderOutput& output);
+    // Zeroes the record and large-spark counts before an output's sparks,
+    // and its tile counts when they are used.
+    void resetSparkCounts(RenderOutput& output, bool splat);
+    // About how many sparks this frame draws: the simulated ones as last read
+    // back with those made since, and the uploaded ones.
+    uint64_t expectedSparks() const;
+    // Whether the small sparks of this frame go by tiles: only where the
+    // tiles exist and enough sparks make the passes worth their cost.
+    bool splatsSparks(const RenderOutput& output) const;
     // The sparks of one output whose scaled view constants are `sceneView`:
     // the visible ones as records, the small ones added into the scene target
-    // (both outside a render pass; the splat writes every pixel, and false
-    // says that it could not run and every spark is left to the drawing),
-    // then the drawing of the large ones (inside the scene target's pass).
+    // when `splat` (both outside a render pass; the splat writes every pixel),
+    // then the drawing of the others (inside the scene target's pass).
     void prepareSparks(RenderOutput& output, const UploadAllocation& sceneView,
-                       const UploadAllocation& simulation);
-    bool splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
+                       const UploadAllocation& simulation, bool splat);
+    void splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
     void drawLargeSparks(const UploadAllocation& sceneView);
+    // The puffs of one output whose scaled view constants are `smokeView` as
+    // records (outside a render pass), then their drawing (inside the smoke
+    // target's pass).
+    void prepareSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
+    void drawPreparedSmoke(const UploadAllocation& smokeView);
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);

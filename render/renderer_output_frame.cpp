@@ -110,11 +110,14 @@ void Renderer::dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t 
 
 void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
                          const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount) {
-    prepareSparks(output, sceneView, simConstantsAddress.valid() ? simConstantsAddress : viewAddress);
-    const bool splatted = splatSparks(output, sceneView);
+    const bool splat = splatsSparks(output);
+    prepareSparks(output, sceneView, simConstantsAddress.valid() ? simConstantsAddress : viewAddress, splat);
+    if (splat) {
+        splatSparks(output, sceneView);
+    }
     transition(output.sceneTarget, GpuState::RenderTarget);
     // The splat wrote every pixel; without it the pass starts from black.
-    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, !splatted);
+    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, !splat);
     drawLargeSparks(sceneView);
     if (spriteCount > 0) {
         const uint64_t bytes = static_cast<uint64_t>(spriteCount) * kSkySpriteBytes;
@@ -133,39 +136,15 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
 }
 
 void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params) {
-    GpuBuffer* b = particleBuffers;
-    const ParticleBuffer smokeList = aliveIndex == 0 ? kSmokeAliveA : kSmokeAliveB;
-    for (int i : {kSmokeRecords, smokeList, kCpuSmokeRecords, kIdentityIndices}) {
-        transition(b[i], GpuState::NonPixelShaderResource);
-    }
-    transition(b[kIndirectArguments], GpuState::IndirectArgument);
-    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
     transition(output.smokeTarget, GpuState::RenderTarget);
     transition(output.bloomUp[2], kShaderRead); // the previous frame's bloom lights the smoke
     if (output.smokeFramebuffer == VK_NULL_HANDLE) {
         writeTimestamp(3);
         return;
     }
+    prepareSmoke(output, smokeView, params);
     beginTargetPass(output.smokeFramebuffer, pipelines[kPipelineSmoke], output.smokeTarget, true);
-    PassConstants pass;
-    pass.i0[0] = params.smokeLighting ? 1 : 0;
-    pass.f0[0] = params.smoke;
-    setConstants(BindPoint::Graphics, 1, smokeView);
-    setConstants(BindPoint::Graphics, 2, passConstants(pass));
-    const GpuProgram& smoke = pipelines[kPipelineSmoke];
-    const uint32_t gpuSmoke[] = {b[kSmokeRecords].srvSlot, b[smokeList].srvSlot, kNoSlot,
-                                 output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
-    bindTables(BindPoint::Graphics, gpuSmoke, {});
-    useGraphics(smoke);
-    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSmokeDraw, 1, kDrawArgumentStride);
-    if (cpuSmokeCount > 0) {
-        const uint32_t cpuSmoke[] = {b[kCpuSmokeRecords].srvSlot, b[kIdentityIndices].srvSlot, kNoSlot,
-                                     output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
-        bindTables(BindPoint::Graphics, cpuSmoke, {});
-        useGraphics(smoke);
-        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, kDrawArgumentStride, 1,
-                            kDrawArgumentStride);
-    }
+    drawPreparedSmoke(smokeView);
     endTargetPass();
     writeTimestamp(3);
 }

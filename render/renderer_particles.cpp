@@ -62,6 +62,8 @@ bool Renderer::createParticleBuffers() {
         {n * 4, BufferUse::UnorderedAccess},
         {kLargeSparkArgumentBytes, BufferUse::UnorderedAccess},
         {n * kMostSplatTilesPerSpark * 4, BufferUse::UnorderedAccess},
+        {m * kPreparedPuffBytes, BufferUse::UnorderedAccess},
+        {kPreparedPuffArgumentBytes, BufferUse::UnorderedAccess},
     };
     bool allCreated = true;
     for (int i = 0; i < kParticleBufferCount; ++i) {
@@ -102,10 +104,11 @@ bool Renderer::createParticleBuffers() {
     std::iota(identity.begin(), identity.end(), 0u);
     // Every output starts the counts from zero; the other words stay.
     const uint32_t preparedArguments[4] = {0, 0, 1, 1};
-    const uint32_t largeSparkDraw[4] = {0, 1, 0, 0};
+    const uint32_t preparedDraw[4] = {0, 1, 0, 0};
     if (!uploadBufferNow(b[kIdentityIndices], identity.data(), identity.size() * 4) ||
         !uploadBufferNow(b[kPreparedSparkArguments], preparedArguments, sizeof preparedArguments) ||
-        !uploadBufferNow(b[kLargeSparkArguments], largeSparkDraw, sizeof largeSparkDraw)) {
+        !uploadBufferNow(b[kLargeSparkArguments], preparedDraw, sizeof preparedDraw) ||
+        !uploadBufferNow(b[kPreparedPuffArguments], preparedDraw, sizeof preparedDraw)) {
         return false;
     }
     needsParticleInit = true;
@@ -116,7 +119,7 @@ bool Renderer::createParticleBuffers() {
 bool Renderer::createPreparedSparkViews() {
     GpuBuffer* b = particleBuffers;
     const uint32_t drawWords = static_cast<uint32_t>(kIndirectArgumentBytes / 4);
-    // The preparation reads the spark counts from both draw-argument buffers.
+    // The preparations read the particle counts from both draw-argument buffers.
     const uint32_t n = desc.sparkCapacity;
     return createStructuredUav(b[kPreparedSparks], kPreparedSparkBytes, n) &&
            createStructuredSrv(b[kPreparedSparks], kPreparedSparkBytes, n) &&
@@ -126,7 +129,9 @@ bool Renderer::createPreparedSparkViews() {
            createRawUav(b[kLargeSparkArguments]) &&
            createStructuredUav(b[kSparkTileEntries], 4, n * kMostSplatTilesPerSpark) &&
            createStructuredSrv(b[kSparkTileEntries], 4, n * kMostSplatTilesPerSpark) &&
-           createStructuredSrv(b[kIndirectArguments], 4, drawWords) &&
+           createStructuredUav(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
+           createStructuredSrv(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
+           createRawUav(b[kPreparedPuffArguments]) && createStructuredSrv(b[kIndirectArguments], 4, drawWords) &&
            createStructuredSrv(b[kCpuDrawArguments], 4, static_cast<uint32_t>(kCpuDrawArgumentBytes / 4));
 }
 
@@ -146,6 +151,8 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
     constants.smokeCapacity = desc.smokeCapacity;
     constants.sparkRequestCount = sparkRequests;
     constants.sparkEmitThreads = work.frameEmitters;
+    recentSparkEmission[1] = recentSparkEmission[0];
+    recentSparkEmission[0] = work.frameEmitters;
     constants.smokeRequestCount = smokeRequests;
     constants.smokeEmitThreads = work.frameSmoke;
     constants.sparkRequestCapacity = desc.sparkRequestCapacity;

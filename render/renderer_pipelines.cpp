@@ -1,4 +1,4 @@
-// The static samplers and the 27 pipelines with their bindings. Each
+// The static samplers and the 28 pipelines with their bindings. Each
 // pipeline has its own push-descriptor layout holding exactly the bindings
 // its programs use; compute pipelines bind one program, drawing pipelines a
 // vertex and a pixel program with the shared fixed-function state.
@@ -82,7 +82,7 @@ std::vector<PipelineSpec> pipelineSpecs() {
         compute(S::CSBloomUp, {tex(0), tex(1), img(0), s(0), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), t(1), b(1)}),
-        drawing(S::VSSmoke, S::PSSmoke, additive(), {t(0), t(1), tex(3), tex(4), s(0), s(2), b(1), b(2)}),
+        drawing(S::VSSmoke, S::PSSmoke, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), tex(4), s(2), b(1)}),
         drawing(S::VSFullscreen, S::PSComposite, compositeSdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
         drawing(S::VSFullscreen, S::PSComposite, compositeHdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
@@ -93,6 +93,8 @@ std::vector<PipelineSpec> pipelineSpecs() {
         compute(S::CSScanSparkTiles, {u(0), b(2)}),
         compute(S::CSScatterSparks, {t(0), t(3), u(0), u(3), b(1), b(2)}),
         computeWithWave(S::CSSplatSparks, S::CSSplatSparksWave, {t(0), t(1), t(2), img(4), b(1), b(2)}),
+        computeWithWave(S::CSPrepareSmoke, S::CSPrepareSmokeWave,
+                        {t(0), t(1), tex(3), t(5), s(0), u(0), u(1), b(1), b(2)}),
     };
 }
 

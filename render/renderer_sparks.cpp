@@ -12,6 +12,8 @@
 
 #include "gpu/states.h"
 
+#include <algorithm>
+
 namespace vl {
 namespace {
 
@@ -46,33 +48,49 @@ void Renderer::createSparkTiles(RenderOutput& output) {
     output.sparkTileRows = static_cast<int32_t>(rows);
 }
 
-void Renderer::resetSparkCounts(RenderOutput& output) {
+void Renderer::resetSparkCounts(RenderOutput& output, bool splat) {
     GpuBuffer* b = particleBuffers;
     GpuBuffer& arguments = b[kPreparedSparkArguments];
     GpuBuffer& large = b[kLargeSparkArguments];
     transition(arguments, GpuState::CopyDest);
     transition(large, GpuState::CopyDest);
-    transition(output.sparkTiles, GpuState::CopyDest);
+    if (splat) {
+        transition(output.sparkTiles, GpuState::CopyDest);
+    }
     flushBarriers();
     // The record count with the dispatch over the records, the large sparks'
     // vertex count and the tile counts.
     device.fn->vkCmdFillBuffer(commandList, arguments.resource, kArgPreparedRecords, 8, 0);
     device.fn->vkCmdFillBuffer(commandList, large.resource, 0, 4, 0);
-    if (output.sparkTiles.resource != VK_NULL_HANDLE) {
+    if (splat) {
         device.fn->vkCmdFillBuffer(commandList, output.sparkTiles.resource, 0,
                                    uint64_t{tileCountOf(output)} * 4, 0);
+        transition(output.sparkTiles, GpuState::UnorderedAccess);
     }
 }
 
+uint64_t Renderer::expectedSparks() const {
+    uint64_t simulated = 0;
+    if (readbackFrames > 0) {
+        // Those living two frames ago, with the children and the new sparks since.
+        simulated = std::max(counterWords[kCounterSparkAliveA], counterWords[kCounterSparkAliveB]) +
+                    2 * uint64_t{counterWords[kCounterSparkRequestsTaken]};
+    }
+    return simulated + recentSparkEmission[0] + recentSparkEmission[1] + cpuSparkCount;
+}
+
+bool Renderer::splatsSparks(const RenderOutput& output) const {
+    return output.sparkTiles.resource != VK_NULL_HANDLE && expectedSparks() >= splatFromSparks;
+}
+
 void Renderer::prepareSparks(RenderOutput& output, const UploadAllocation& sceneView,
-                             const UploadAllocation& simulation) {
+                             const UploadAllocation& simulation, bool splat) {
     GpuBuffer* b = particleBuffers;
     const ParticleBuffer sparkList = aliveIndex == 0 ? kSparkAliveA : kSparkAliveB; // the list written last
-    resetSparkCounts(output);
+    resetSparkCounts(output, splat);
     for (int i : {kPreparedSparks, kPreparedSparkArguments, kLargeSparkArguments, kLargeSparks}) {
         transition(b[i], GpuState::UnorderedAccess);
     }
-    transition(output.sparkTiles, GpuState::UnorderedAccess);
     for (int i : {kSparkRecords, sparkList, kBurstTable, kCpuSparkRecords, kIdentityIndices}) {
         transition(b[i], GpuState::NonPixelShaderResource);
     }
@@ -88,12 +106,13 @@ void Renderer::prepareSparks(RenderOutput& output, const UploadAllocation& scene
         PassConstants pass;
         pass.i0[0] = static_cast<int32_t>(countOffset);
         pass.i0[1] = static_cast<int32_t>(desc.sparkCapacity); // the records there are
-        pass.i0[2] = output.sparkTileColumns;
-        pass.i0[3] = output.sparkTileRows;
+        // Without tiles every spark is left to the drawing.
+        pass.i0[2] = splat ? output.sparkTileColumns : 0;
+        pass.i0[3] = splat ? output.sparkTileRows : 0;
         setConstants(BindPoint::Compute, 2, passConstants(pass));
     };
     const uint32_t targets[] = {b[kPreparedSparks].uavSlot, b[kPreparedSparkArguments].uavSlot,
-                                output.sparkTiles.uavSlot, b[kLargeSparkArguments].uavSlot,
+                                splat ? output.sparkTiles.uavSlot : kNoSlot, b[kLargeSparkArguments].uavSlot,
                                 b[kLargeSparks].uavSlot};
 
     // The simulation's next dispatch covers exactly the living sparks, 256 a group.
@@ -116,10 +135,7 @@ void Renderer::prepareSparks(RenderOutput& output, const UploadAllocation& scene
     transition(b[kLargeSparkArguments], GpuState::IndirectArgument);
 }
 
-bool Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneView) {
-    if (output.sparkTiles.resource == VK_NULL_HANDLE) {
-        return false; // every spark went to the drawing
-    }
+void Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneView) {
     GpuBuffer* b = particleBuffers;
     GpuBuffer& tiles = output.sparkTiles;
     GpuBuffer& entries = b[kSparkTileEntries];
@@ -150,7 +166,6 @@ bool Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneVi
     bindTables(BindPoint::Compute, splatSources, splatTargets);
     dispatch2d(pipelines[kPipelineSparkSplat], static_cast<uint32_t>(output.sparkTileColumns),
                static_cast<uint32_t>(output.sparkTileRows));
-    return true;
 }
 
 void Renderer::drawLargeSparks(const UploadAllocation& sceneView) {

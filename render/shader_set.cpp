@@ -39,6 +39,8 @@
 #include "cs_scatter_sparks_spv.h"
 #include "cs_splat_sparks_spv.h"
 #include "cs_splat_sparks_wave_spv.h"
+#include "cs_prepare_smoke_spv.h"
+#include "cs_prepare_smoke_wave_spv.h"
 
 namespace vl {
 namespace {
@@ -85,6 +87,8 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSScatterSparks", k_cs_scatter_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
+    {"CSPrepareSmoke", k_cs_prepare_smoke_spirv},
+    {"CSPrepareSmoke", k_cs_prepare_smoke_wave_spirv},
 };
 
 constexpr uint32_t kOpTypeImage = 25;

@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 30
-// entry points, five of them in a wave and a plain variant.
+// The renderer's compiled shader programs, embedded in the executable: 31
+// entry points, six of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -44,8 +44,10 @@ enum class ShaderId : int {
     CSScatterSparks,
     CSSplatSparks,
     CSSplatSparksWave,
+    CSPrepareSmoke,
+    CSPrepareSmokeWave,
 };
-inline constexpr int kShaderProgramCount = 35;
+inline constexpr int kShaderProgramCount = 37;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -141,6 +141,19 @@ struct PreparedSpark {
     float r, g, b;
 };
 
+// One smoke puff as its drawing needs it, prepared once per puff and
+// output: the square's centre and half-size in target pixels, the light
+// colour, the opacity, the noise texture offset, the age and the rotation.
+struct PreparedPuff {
+    float centreX, centreY;
+    float radius;
+    float r, g, b;
+    float opacity;
+    float textureOffset;
+    float age;
+    float angle;
+};
+
 // Counter block words, as byte offsets.
 static const uint kFreeSparks = 8;
 static const uint kSparkRequests = 12;

@@ -37,6 +37,8 @@ set(VL_SHADER_PROGRAMS
     "cs_scatter_sparks|spark_tiles|CSScatterSparks|comp|0"
     "cs_splat_sparks|spark_tiles|CSSplatSparks|comp|0"
     "cs_splat_sparks_wave|spark_tiles|CSSplatSparks|comp|1"
+    "cs_prepare_smoke|smoke_prepare|CSPrepareSmoke|comp|0"
+    "cs_prepare_smoke_wave|smoke_prepare|CSPrepareSmoke|comp|1"
 )
 
 function(vl_compile_shader_set target)

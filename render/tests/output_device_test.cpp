@@ -204,7 +204,7 @@ class OutputDeviceTest : public ::testing::Test {
         return bytesRead;
     }
 
-    void checkSparkPicture();
+    void checkSparkPicture(bool splat);
 
     test::TestFolder folder;
     std::unique_ptr<Renderer> renderer;
@@ -652,7 +652,8 @@ struct SceneModel {
         return (0.5f + 0.5f * a) * static_cast<float>(width);
     }
 
-    void add(const Particle& p, std::vector<float>& rgb) const {
+    // Adds the spark to `rgb` and counts it in `touches` for the pixels it lights.
+    void add(const Particle& p, std::vector<float>& rgb, std::vector<int>& touches) const {
         const float d[3] = {p.position[0], p.position[1] - 1.7f, p.position[2]};
         const float q = std::max(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.0f);
         const float extinction = std::exp(-std::sqrt(q) / 9000.0f);
@@ -682,6 +683,7 @@ struct SceneModel {
                 }
                 const float beyond = along - std::clamp(along, 0.0f, len);
                 const float g = std::exp(-0.5f / (sigma * sigma) * (beyond * beyond + across * across));
+                touches[static_cast<size_t>(y * width + x)] += 1;
                 for (int c = 0; c < 3; ++c) {
                     rgb[static_cast<size_t>(y * width + x) * 3 + c] += colour[c] * g;
                 }
@@ -712,18 +714,23 @@ struct SceneModel {
 // Small sparks, added by tiles, and large ones, drawn, both give each pixel
 // what the spark's quad gives it: at tile corners, across the target's
 // edges, along streaks of every slant and in a crowded tile, with the wave
-// programs and with the plain ones.
+// programs and with the plain ones; so do all of them drawn, as a frame
+// with few sparks draws them.
 TEST_F(OutputDeviceTest, SparkPicturesFollowTheirQuadsWhetherSplattedOrDrawn) {
     for (const bool wave : {true, false}) {
-        SCOPED_TRACE(wave ? "wave programs" : "plain programs");
-        stopRenderer();
-        startRenderer(wave);
-        checkSparkPicture();
+        for (const bool splat : {true, false}) {
+            SCOPED_TRACE(wave ? "wave programs" : "plain programs");
+            SCOPED_TRACE(splat ? "splat" : "drawing");
+            stopRenderer();
+            startRenderer(wave);
+            checkSparkPicture(splat);
+        }
     }
 }
 
-void OutputDeviceTest::checkSparkPicture() {
+void OutputDeviceTest::checkSparkPicture(bool splat) {
     Renderer& r = *renderer;
+    r.splatFromSparks = splat ? 0 : UINT64_MAX;
     SceneModel model;
     model.width = 64;
     model.height = 32;
@@ -775,12 +782,17 @@ void OutputDeviceTest::checkSparkPicture() {
     uint32_t records = 0;
     std::memcpy(&records, prepared.data(), 4);
     EXPECT_EQ(records, sparks.size()); // every spark is seen, and only once
-    EXPECT_GE(largeVertices, 6u);      // the long streaks went to the drawing
-    EXPECT_LE(largeVertices, 12u);
+    if (splat) {
+        EXPECT_GE(largeVertices, 6u); // the long streaks went to the drawing
+        EXPECT_LE(largeVertices, 12u);
+    } else {
+        EXPECT_EQ(largeVertices, 6 * sparks.size());
+    }
 
     std::vector<float> expected(static_cast<size_t>(model.width * model.height) * 3, 0.0f);
+    std::vector<int> touches(static_cast<size_t>(model.width * model.height), 0);
     for (const Particle& spark : sparks) {
-        model.add(spark, expected);
+        model.add(spark, expected, touches);
     }
     float worst = 0.0f;
     int worstPixel = -1;
@@ -789,7 +801,10 @@ void OutputDeviceTest::checkSparkPicture() {
             uint16_t half = 0;
             std::memcpy(&half, texels.data() + static_cast<size_t>(i) * 8 + static_cast<size_t>(c) * 2, 2);
             const float want = expected[static_cast<size_t>(i) * 3 + c];
-            const float error = std::abs(halfToFloat(half) - want) / (0.003f * want + 0.0005f);
+            // Drawn sparks are blended one by one, each sum rounded to a half float.
+            const float rounding =
+                splat ? 0.0f : static_cast<float>(touches[static_cast<size_t>(i)]) / 2048.0f;
+            const float error = std::abs(halfToFloat(half) - want) / ((0.003f + rounding) * want + 0.0005f);
             if (error > worst) {
                 worst = error;
                 worstPixel = i;

@@ -175,10 +175,10 @@ TEST(Pipelines, WaveVariantsAreChosenTogether) {
             const ShaderId id = pipelineProgram(i, wave);
             const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
                                 id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSPrepareSparksWave ||
-                                id == ShaderId::CSSplatSparksWave;
+                                id == ShaderId::CSSplatSparksWave || id == ShaderId::CSPrepareSmokeWave;
             const bool hasVariant = i == kPipelineSparkSimulate || i == kPipelineSparkEmit ||
                                     i == kPipelineSparkSpawnRequests || i == kPipelineSparkPrepare ||
-                                    i == kPipelineSparkSplat;
+                                    i == kPipelineSparkSplat || i == kPipelineSmokePrepare;
             EXPECT_EQ(isWave, wave && hasVariant) << i;
         }
     }
