@@ -54,7 +54,7 @@ TEST(Summary, WithoutAdapterOrDisplays) {
     facts.totalMemory = 32ull << 30;
     const SystemSummary summary = buildSystemSummary(facts);
     EXPECT_TRUE(summary.gpuKey.empty());
-    EXPECT_EQ(summary.gpuLine, L"No Direct3D 12 graphics card found");
+    EXPECT_EQ(summary.gpuLine, L"No Vulkan graphics card found");
     EXPECT_EQ(summary.cpuLine, L"Unknown processor  \u00b7  8 cores / 16 threads  \u00b7  32 GB RAM");
     EXPECT_EQ(summary.displayLine, L"Unknown display");
 }

@@ -53,7 +53,7 @@ TEST_F(DiagnosticsMachine, ModeWritesTheFileWithMarkAndSections) {
     size_t at = 0;
     for (const char* heading :
          {"\r\nExecutable: ", "\r\n== CPU ==\r\n", "\r\nSpark kernel in use: ", "\r\nWorker threads: ",
-          "\r\nMemory: ", "\r\n== Graphics adapters (Direct3D 12) ==\r\n", "\r\n== Displays ==\r\n",
+          "\r\nMemory: ", "\r\n== Graphics adapters (Vulkan) ==\r\n", "\r\n== Displays ==\r\n",
           "\r\n== Calibration ==\r\nnone yet", "\r\nBenchmark records: 0 in ",
           "\r\n== Settings (HKCU\\Software\\Velarion) ==\r\n", "\r\nLog: "}) {
         const size_t found = bytes.find(heading, at);

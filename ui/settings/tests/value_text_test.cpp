@@ -59,7 +59,7 @@ TEST(ValueText, TooltipsJoinHelpAndRange) {
     EXPECT_EQ(settingTooltipText(setting("Type.Waterfall.Enabled")), L"Default: off.");
     EXPECT_EQ(
         settingTooltipText(setting("Adapter")),
-        L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by name.");
+        L"Automatic uses the fastest Vulkan graphics adapter. A chosen adapter is remembered by name.");
 }
 
 TEST(ValueText, EditTextsReadAsFixedPointNumbers) {
