@@ -124,9 +124,30 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
-void moveControl(HWND control, const ControlPlace& place) {
-    MoveWindow(control, place.x, place.y, place.width, place.height, FALSE);
-    ShowWindow(control, place.visible ? SW_SHOWNA : SW_HIDE);
+struct ControlMove {
+    HWND control;
+    ControlPlace place;
+};
+
+// Moves the controls in one batch. Each moved control repaints itself at its
+// new place; the window's own painting leaves the children out (it clips
+// them), so a control moved without a repaint would show stale pixels.
+void moveControls(const std::vector<ControlMove>& moves) {
+    constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
+    for (const ControlMove& m : moves) {
+        const UINT flags = kFlags | (m.place.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+        if (batch != nullptr) {
+            batch = DeferWindowPos(batch, m.control, nullptr, m.place.x, m.place.y, m.place.width,
+                                   m.place.height, flags);
+        }
+        if (batch == nullptr) { // out of memory for the batch: one at a time
+            SetWindowPos(m.control, nullptr, m.place.x, m.place.y, m.place.width, m.place.height, flags);
+        }
+    }
+    if (batch != nullptr) {
+        EndDeferWindowPos(batch);
+    }
 }
 
 RECT toRect(const PixelRect& r) {
@@ -279,21 +300,28 @@ void BenchmarksWindow::layout() {
     previousLabelRect = toRect(out.previousLabel);
     currentLabelRect = toRect(out.currentLabel);
     scenarioLabelRect = toRect(out.scenarioLabel);
+    std::vector<ControlMove> moves;
     for (size_t i = 0; i < kRunButtonCount; ++i) {
-        moveControl(control(kSlotFirstButton + i), out.buttons[i]);
+        moves.push_back({control(kSlotFirstButton + i), out.buttons[i]});
     }
-    moveControl(control(kSlotNoticeButton), out.noticeButton);
-    moveControl(control(kSlotDismissButton), out.dismissButton);
-    moveControl(control(kSlotHistory), out.historyList);
-    moveControl(control(kSlotPreviousCombo), out.previousCombo);
-    moveControl(control(kSlotCurrentCombo), out.currentCombo);
-    moveControl(control(kSlotComparison), out.comparisonList);
-    moveControl(control(kSlotScenarioCombo), out.scenarioCombo);
-    moveControl(control(kSlotGraph), out.graphPanel);
+    moves.insert(moves.end(), {{control(kSlotNoticeButton), out.noticeButton},
+                               {control(kSlotDismissButton), out.dismissButton},
+                               {control(kSlotHistory), out.historyList},
+                               {control(kSlotPreviousCombo), out.previousCombo},
+                               {control(kSlotCurrentCombo), out.currentCombo},
+                               {control(kSlotComparison), out.comparisonList},
+                               {control(kSlotScenarioCombo), out.scenarioCombo},
+                               {control(kSlotGraph), out.graphPanel}});
+    moveControls(moves);
     fitColumns(control(kSlotHistory), historyColumnWidths(), kHistoryFlexibleColumn, dpi);
+    fitComparisonColumns();
+    // Everything: the painted areas moved as well, and a control that kept its
+    // place may have had a moved one's old pixels over it.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void BenchmarksWindow::fitComparisonColumns() {
     fitColumns(control(kSlotComparison), comparisonColumnWidths(), kComparisonFlexibleColumn, dpi);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    InvalidateRect(control(kSlotGraph), nullptr, FALSE);
 }
 
 void BenchmarksWindow::loadSystemSummary() {

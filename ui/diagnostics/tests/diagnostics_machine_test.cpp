@@ -67,6 +67,13 @@ TEST_F(DiagnosticsMachine, ModeWritesTheFileWithMarkAndSections) {
         }
     }
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // The report is shared: the location shows in whole degrees only.
+    for (const char* key : {"\r\nLatitude=", "\r\nLongitude="}) {
+        const size_t line = bytes.find(key);
+        ASSERT_NE(line, std::string::npos) << key;
+        const std::string value = bytes.substr(line + 2, bytes.find('\r', line + 2) - line - 2);
+        EXPECT_EQ(value.find('.'), std::string::npos) << value;
+    }
 }
 
 TEST_F(DiagnosticsMachine, UnwritablePathGivesExitCodeTwoAndNoFile) {
