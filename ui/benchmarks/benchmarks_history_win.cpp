@@ -3,7 +3,9 @@
 #include "ui/benchmarks/benchmarks_window_win.h"
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/text.h"
+#include "ui/benchmarks/notice_memory.h"
 #include "ui/benchmarks/record_texts.h"
 #include "ui/benchmarks/run_texts.h"
 
@@ -250,7 +252,7 @@ void BenchmarksWindow::undoComboChoice(int id) {
 }
 
 void BenchmarksWindow::updateNewGpuNotice() {
-    const GpuNotice notice = newGpuNotice(gpuKey, gpuName, history, calibration);
+    const GpuNotice notice = newGpuNotice(gpuKey, gpuName, history, calibration, dismissedNoticeGpuKey());
     noticeState = static_cast<int32_t>(notice.state);
     noticeText = notice.text;
     SetWindowTextW(control(kSlotNoticeButton), noticeButtonText(notice.state));
@@ -261,6 +263,12 @@ void BenchmarksWindow::dismissNotice() {
     if (calibration.gpuChanged(gpuKey)) {
         calibration.rememberedGpuKey = gpuKey;
         calibration.save();
+    }
+    // Remembering the card in the calibration store only ends a notice about
+    // a card change; the "No results yet" notice must stay away as well.
+    if (!gpuKey.empty() && !rememberDismissedNotice(gpuKey)) {
+        logMessage(L"benchmarks: could not remember the dismissed notice in %ls",
+                   defaultNoticeMemoryPath().c_str());
     }
     noticeState = 0;
     layout();

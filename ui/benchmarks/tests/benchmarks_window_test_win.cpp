@@ -389,6 +389,28 @@ TEST_F(BenchmarksWindowTest, NoticeOffersTheCardComparisonUntilDismissed) {
     EXPECT_EQ(state.noticeState, 0); // the store now remembers this card
 }
 
+TEST_F(BenchmarksWindowTest, DismissingTheNoResultsNoticeSticksForThatCard) {
+    store(record("r1", "fixed", kOld, "Old Card", "2026-01-01T10:00:00Z"));
+    create(); // no calibration file: the card has not changed, it only has no results
+    EXPECT_EQ(state.noticeState, 2);
+    EXPECT_EQ(state.noticeText,
+              L"No results yet for New Card. Run the fixed benchmark to compare it with Old Card.");
+    command(kIdDismissButton);
+    EXPECT_EQ(state.noticeState, 0);
+    state.reload("");
+    EXPECT_EQ(state.noticeState, 0);
+
+    BenchmarksWindow later; // the next start of the window
+    later.gpuKey = kMine;
+    later.gpuName = L"New Card";
+    later.reload("");
+    EXPECT_EQ(later.noticeState, 0);
+    later.gpuKey = "10de:1234:00000000:a1"; // another card without results still hears of it
+    later.gpuName = L"Fourth Card";
+    later.reload("");
+    EXPECT_EQ(later.noticeState, 2);
+}
+
 TEST_F(BenchmarksWindowTest, ExportWritesTheHistoryOrReportsTheFailure) {
     storeTwoCards();
     create();
