@@ -111,12 +111,6 @@ BOOL CALLBACK setFontOnChild(HWND child, LPARAM font) {
     return TRUE;
 }
 
-int textWidth(HDC dc, const std::wstring& text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
@@ -166,13 +160,12 @@ void fitColumns(HWND list, const std::vector<int>& nominal, size_t flexible, UIN
 // Fills `out` with the text widths that the layout needs, in the normal font.
 void measureTexts(const BenchmarksWindow& state, LayoutInput& in) {
     HDC dc = GetDC(state.hwnd);
-    HGDIOBJ old = SelectObject(dc, state.fontNormal);
+    auto width = [&](const std::wstring& text) { return textExtentIn(dc, text, state.fontNormal).cx; };
     for (size_t i = 0; i < kRunButtonCount; ++i) {
-        in.buttonTextWidths[i] = textWidth(dc, windowText(state.control(kSlotFirstButton + i)));
+        in.buttonTextWidths[i] = width(windowText(state.control(kSlotFirstButton + i)));
     }
-    in.noticeButtonTextWidth = textWidth(dc, noticeButtonText(static_cast<NoticeState>(state.noticeState)));
-    in.dismissTextWidth = textWidth(dc, L"Dismiss");
-    SelectObject(dc, old);
+    in.noticeButtonTextWidth = width(noticeButtonText(static_cast<NoticeState>(state.noticeState)));
+    in.dismissTextWidth = width(L"Dismiss");
     ReleaseDC(state.hwnd, dc);
 }
 
