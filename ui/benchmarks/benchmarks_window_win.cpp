@@ -127,20 +127,24 @@ struct ControlMove {
 // new place; the window's own painting leaves the children out (it clips
 // them), so a control moved without a repaint would show stale pixels.
 void moveControls(const std::vector<ControlMove>& moves) {
-    constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    auto flagsOf = [](const ControlPlace& place) {
+        return SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+               (place.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    };
     HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
     for (const ControlMove& m : moves) {
-        const UINT flags = kFlags | (m.place.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
         if (batch != nullptr) {
             batch = DeferWindowPos(batch, m.control, nullptr, m.place.x, m.place.y, m.place.width,
-                                   m.place.height, flags);
-        }
-        if (batch == nullptr) { // out of memory for the batch: one at a time
-            SetWindowPos(m.control, nullptr, m.place.x, m.place.y, m.place.width, m.place.height, flags);
+                                   m.place.height, flagsOf(m.place));
         }
     }
-    if (batch != nullptr) {
-        EndDeferWindowPos(batch);
+    if (batch != nullptr && EndDeferWindowPos(batch)) {
+        return;
+    }
+    // The batch could not be had (it drops every move when it fails): one at a time.
+    for (const ControlMove& m : moves) {
+        SetWindowPos(m.control, nullptr, m.place.x, m.place.y, m.place.width, m.place.height,
+                     flagsOf(m.place));
     }
 }
 
