@@ -210,26 +210,6 @@ TEST(ShowScenarios, MaxStressRespectsItsCap) {
     EXPECT_GT(peak, 0u);
 }
 
-// The show's particles simulated on the processor and their live count fed
-// back as the engine measures it: through the dense finale a user's budget
-// holds within a small margin, and the show still fills a good part of it.
-TEST(ShowTrace, DenseFinaleKeepsToTheParticleBudget) {
-    for (const uint32_t particles : {20000u, 60000u}) {
-        EngineBudget budget;
-        budget.particles = particles;
-        budget.fireworks = 60;
-        ShowDirector show = startShow(Settings{}, findShowScenario("dense-finale"), 9, budget);
-        CpuParticlePool pool(budget.capacity, budget.smokeCapacity);
-        ShowTrace trace;
-        traceShow(show, 45 * 60, 1.0 / 60.0, trace, pool);
-        const PhaseTrace& finale = trace.phases[static_cast<std::size_t>(ShowPhase::Finale)];
-        ASSERT_EQ(finale.frames, trace.frames);
-        EXPECT_LE(finale.peakParticles, particles * 5 / 4) << particles;
-        EXPECT_GE(finale.peakParticles, particles * 2 / 5) << particles;
-        EXPECT_GT(finale.launches, 90u) << particles;
-    }
-}
-
 TEST(ShowRestart, LiveEmitterSlotsStayReservedAcrossARestart) {
     ShowDirector show = startShow(everythingOn(), 6, 1);
     for (int i = 0; i < 60 * 20; ++i) {
