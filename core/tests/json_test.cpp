@@ -188,6 +188,28 @@ TEST(JsonReader, RepeatedKeyReplacesInTheFirstPosition) {
     ASSERT_EQ(value.members.size(), 2u);
     EXPECT_EQ(value.members[0].first, "a");
     EXPECT_EQ(value.members[0].second.number, 3.0);
+    EXPECT_EQ(compact(parsed(R"({"x":1,"y":{"x":2,"x":3},"x":[4],"z":5,"x":6})")),
+              R"({"x":6,"y":{"x":3},"z":5})");
+    EXPECT_EQ(compact(parsed(R"({"b":1,"a":2,"b":3,"a":4,"c":5})")), R"({"b":3,"a":4,"c":5})");
+}
+
+// An object of very many members (a file built that way) reads in file order
+// with the same rule for repeated keys, in about the time of its size.
+TEST(JsonReader, ObjectOfManyMembersKeepsOrderAndRepeatRules) {
+    constexpr int kMembers = 50000;
+    std::string text = "{";
+    for (int i = 0; i < kMembers; ++i) {
+        text += "\"k" + std::to_string(kMembers - i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("k7":"again","k49999":null})";
+    const JsonValue value = parsed(text);
+    ASSERT_EQ(value.members.size(), static_cast<size_t>(kMembers));
+    EXPECT_EQ(value.members[0].first, "k50000");
+    EXPECT_EQ(value.members[1].first, "k49999");
+    EXPECT_EQ(value.members[1].second.kind, JsonKind::Null);
+    EXPECT_EQ(value.members[kMembers - 1].first, "k1");
+    EXPECT_EQ(value.member("k7").text, "again");
+    EXPECT_EQ(value.member("k8").number, kMembers - 8.0);
 }
 
 TEST(JsonWriter, NumberForms) {
