@@ -117,6 +117,8 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
         {L"/time:-1", 0, 6, 0, 0, 0},
         {L"/time:nan", 0, 6, 0, 0, 0},
         {L"/time:abc", 0, 6, 0, 0, 0},
+        {L"/time:11e9223372036854775807", 0, 6, 0, 0, 0}, // infinite, as wcstod reads it
+        {L"/time:.1e-9223372036854775808", 0, 0, 0, 0, 0},
         {L"/size:16x16384", 0, 6, 16, 16384, 0},
         {L"/size:15x100", 0, 6, 0, 0, 0},
         {L"/size:100", 0, 6, 0, 0, 0},
