@@ -59,10 +59,6 @@ void stripUtf8Bom(std::string& bytes);
 // another process holds without sharing is waited for briefly.
 std::FILE* openForReading(const std::wstring& path);
 
-// Opens a file for binary writing, appended to or started afresh; null on
-// failure (platform half).
-std::FILE* openForWriting(const std::wstring& path, bool append);
-
 // Opens a file for appending that other processes may read and append to at
 // the same time; every write goes to the end. `restart` empties it first.
 // Unbuffered, so each write call reaches the file whole. Null on failure

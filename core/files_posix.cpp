@@ -68,10 +68,6 @@ FILE* openForReading(const std::wstring& path) {
     return std::fopen(toNarrow(path).c_str(), "rb");
 }
 
-FILE* openForWriting(const std::wstring& path, bool append) {
-    return std::fopen(toNarrow(path).c_str(), append ? "ab" : "wb");
-}
-
 FILE* openSharedForAppending(const std::wstring& path, bool restart) {
     const int fd = ::open(toNarrow(path).c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (restart ? O_TRUNC : 0), 0644);

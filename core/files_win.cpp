@@ -85,14 +85,6 @@ FILE* openForReading(const std::wstring& path) {
     return streamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
 }
 
-FILE* openForWriting(const std::wstring& path, bool append) {
-    FILE* file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), append ? L"ab" : L"wb") != 0) {
-        return nullptr;
-    }
-    return file;
-}
-
 // Append-only access makes the system put every write at the end, also
 // when another process appended since; full sharing lets other processes
 // open the same file for reading and appending.
