@@ -143,7 +143,8 @@ bool Renderer::createPipelines(std::wstring* error) {
         }
         return false;
     };
-    // The samplers belong to the layouts, the counterpart of a root signature.
+    // The counterpart of a root signature's static samplers: made once and
+    // pushed with every pass's views.
     const VkResult samplerResults[kStaticSamplerCount] = {
         createSampler(device, VK_FILTER_LINEAR, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[0]),
         createSampler(device, VK_FILTER_NEAREST, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[1]),
