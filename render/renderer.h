@@ -253,6 +253,7 @@ class Renderer {
     std::vector<GpuBarrier> pendingBarriers;
 
     VkSampler staticSamplers[kStaticSamplerCount] = {};
+    VkFormat bloomFormat = kFallbackBloomFormat; // chosen with the pipelines
     GpuProgram pipelines[kPipelineCount];
     IndirectSignature dispatchSignature;
     IndirectSignature drawSignature;

@@ -177,8 +177,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
-        output.bloomUp[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+        output.bloomDown[i] =
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
+        output.bloomUp[i] =
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
     }
     const VkRenderPass pass = pipelines[kPipelineSparks].renderPass; // the smoke's is compatible
     if (output.sceneTarget.resource != VK_NULL_HANDLE) {

@@ -146,7 +146,8 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(output.bloomDown[0].width, 32);
     EXPECT_EQ(output.bloomUp[5].width, 1);
     EXPECT_EQ(output.bloomUp[5].height, 1);
-    EXPECT_EQ(output.bloomDown[2].format, kBloomFormat);
+    EXPECT_EQ(output.bloomDown[2].format, r.bloomFormat);
+    EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device stores packed floats
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
         EXPECT_NE(output.bloomUp[i].uavSlot, kNoSlot);
