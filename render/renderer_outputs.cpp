@@ -165,7 +165,9 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         output.sceneTarget.resource != VK_NULL_HANDLE) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // the old targets may still be in use; the device counts as lost
+    }
     releaseOutputTargets(output);
     const OutputTargetSizes sizes = outputTargetSizes(output.width, output.height, renderScale, smokeScale);
     output.sceneTarget =
@@ -205,7 +207,9 @@ void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
     if (width == output.width && height == output.height) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // nothing the GPU may still use is released
+    }
     releaseOutputTargets(output);
     output.width = width;
     output.height = height;
@@ -273,7 +277,9 @@ void Renderer::copyIntoSwapChain(RenderOutput& output) {
     GpuSwapChain& chain = output.swapChain;
     const VkPresentModeKHR mode = presentModeFor(output);
     if (chain.needsRebuild || chain.presentMode != mode) {
-        waitIdle();
+        if (!waitIdle()) {
+            return;
+        }
         checkResult(rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
                                         static_cast<uint32_t>(output.height), mode),
                     L"ResizeBuffers");
@@ -281,7 +287,9 @@ void Renderer::copyIntoSwapChain(RenderOutput& output) {
     }
     VkResult result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
     if (result == VK_ERROR_OUT_OF_DATE_KHR) {
-        waitIdle();
+        if (!waitIdle()) {
+            return;
+        }
         rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
                             static_cast<uint32_t>(output.height), mode);
         acquireBackBuffers(output);
