@@ -1,7 +1,7 @@
 // The six-level bloom: a 13-tap down-sampling filter (the first level
 // weighted against fireflies) and a tent up-sampling filter. The storage
-// image is patched to the half-float format of the levels when the
-// pipeline is made.
+// image is patched to the format of the levels (packed or half floats)
+// when the pipeline is made.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
