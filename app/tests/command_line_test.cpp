@@ -13,6 +13,7 @@ TEST(CommandLine, NoArgumentsIsTheSettingsDialogWithDefaults) {
     EXPECT_EQ(o.mode, LaunchMode::Config);
     EXPECT_EQ(o.parentWindow, 0u);
     EXPECT_EQ(o.time, 6.0);
+    EXPECT_FALSE(o.timeGiven);
     EXPECT_EQ(o.every, 2.5);
     EXPECT_EQ(o.from, 0.0);
     EXPECT_EQ(o.seed, 0);
@@ -104,20 +105,31 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
         int32_t width, height;
         float physical;
     } cases[] = {
-        {L"/seed:-1", 0, 6, 0, 0, 0},       {L"/seed:12x", 0, 6, 0, 0, 0},
-        {L"/seed:", 0, 6, 0, 0, 0},         {L"/seed:2147483648", 0, 6, 0, 0, 0},
+        {L"/seed:-1", 0, 6, 0, 0, 0},
+        {L"/seed:12x", 0, 6, 0, 0, 0},
+        {L"/seed:", 0, 6, 0, 0, 0},
+        {L"/seed:2147483648", 0, 6, 0, 0, 0},
         {L"/seed:2147483647", 2147483647, 6, 0, 0, 0},
-        {L"/time:36000", 0, 6, 0, 0, 0},    {L"/time:35999.5", 0, 35999.5, 0, 0, 0},
-        {L"/time:7s", 0, 7, 0, 0, 0},       {L"/time:-1", 0, 6, 0, 0, 0},
-        {L"/time:nan", 0, 6, 0, 0, 0},      {L"/time:abc", 0, 6, 0, 0, 0},
-        {L"/size:16x16384", 0, 6, 16, 16384, 0}, {L"/size:15x100", 0, 6, 0, 0, 0},
-        {L"/size:100", 0, 6, 0, 0, 0},      {L"/size:100x", 0, 6, 0, 0, 0},
-        {L"/physical:600X340", 0, 6, 0, 0, 600}, {L"/physical:600x19", 0, 6, 0, 0, 0},
+        {L"/time:36000", 0, 6, 0, 0, 0},
+        {L"/time:35999.5", 0, 35999.5, 0, 0, 0},
+        {L"/time:7s", 0, 7, 0, 0, 0},
+        {L"/time:-1", 0, 6, 0, 0, 0},
+        {L"/time:0", 0, 0, 0, 0, 0},
+        {L"/time:nan", 0, 6, 0, 0, 0},
+        {L"/time:abc", 0, 6, 0, 0, 0},
+        {L"/size:16x16384", 0, 6, 16, 16384, 0},
+        {L"/size:15x100", 0, 6, 0, 0, 0},
+        {L"/size:100", 0, 6, 0, 0, 0},
+        {L"/size:100x", 0, 6, 0, 0, 0},
+        {L"/physical:600X340", 0, 6, 0, 0, 600},
+        {L"/physical:600x19", 0, 6, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const LaunchOptions o = parseCommandLine({L"/w", c.option});
         EXPECT_EQ(o.seed, c.seed) << c.option;
         EXPECT_EQ(o.time, c.time) << c.option;
+        // Only a time that was taken counts as given (the capture then keeps it as it is).
+        EXPECT_EQ(o.timeGiven, std::wstring(c.option).rfind(L"/time:", 0) == 0 && c.time != 6) << c.option;
         EXPECT_EQ(o.width, c.width) << c.option;
         EXPECT_EQ(o.height, c.height) << c.option;
         EXPECT_EQ(o.physicalWidth, c.physical) << c.option;
