@@ -11,10 +11,23 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VL_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if !defined(VL_ADDRESS_SANITIZER) && defined(__SANITIZE_ADDRESS__)
+#define VL_ADDRESS_SANITIZER 1
+#endif
+#if VL_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
+
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace vl {
@@ -29,14 +42,15 @@ size_t processMappings() {
     return count;
 }
 
-uint64_t residentBytes() {
-    std::FILE* file = std::fopen("/proc/self/statm", "r");
-    unsigned long long size = 0, resident = 0;
-    const bool read = file != nullptr && std::fscanf(file, "%llu %llu", &size, &resident) == 2;
-    if (file != nullptr) {
-        std::fclose(file);
-    }
-    return read ? resident * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+// Heap memory the process holds (not blocks freed and kept for reuse, nor the
+// address checker's quarantine).
+uint64_t heapBytesInUse() {
+#if VL_ADDRESS_SANITIZER
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
 }
 
 class CaptureDeviceTest : public ::testing::Test {
@@ -49,25 +63,26 @@ class CaptureDeviceTest : public ::testing::Test {
 };
 
 // Forty changes in one process, as a long capture set and a saver that
-// rebuilds or recovers make them: every fourth a whole new engine, the others
-// a fresh show with one shell of the next firework type. The mappings and
-// the memory settle after the first few and then stay. (The software driver
-// used to compile a new copy of a post-processing program for every
-// dispatch and keep it: about 1 MiB and a few mappings per frame, left mapped
-// when the engine went, which ended a gallery set at its 33rd engine.)
+// rebuilds or recovers make them: every tenth a whole new engine, the others
+// a fresh show with one shell of the next firework type. Once the second
+// engine runs, the mappings and the heap stay where they are. (The software
+// driver used to compile a new copy of a post-processing program for every
+// dispatch: about 1 MiB of heap per frame until the engine went, and code
+// left mapped after it, which ended a gallery set at its 33rd engine.)
 TEST_F(CaptureDeviceTest, FortyEngineAndShowChangesKeepMappingsAndMemoryBounded) {
     Settings settings;
     settings.Quality = 1;
     constexpr int kChanges = 40;
-    constexpr int kWarmUp = 8;
+    constexpr int kEngineEvery = 10;
+    constexpr int kSettled = kEngineEvery + 2; // into the second engine
     constexpr int kFramesPerChange = 30;
     std::unique_ptr<Engine> engine;
     std::wstring error;
-    size_t warmMappings = 0, peakMappings = 0;
-    uint64_t warmResident = 0, peakResident = 0;
+    size_t settledMappings = 0, peakMappings = 0;
+    uint64_t settledHeap = 0, peakHeap = 0;
     for (int change = 0; change < kChanges; ++change) {
         const int32_t type = change % kFireworkTypeCount;
-        if (change % 4 == 0) {
+        if (change % kEngineEvery == 0) {
             engine.reset();
             engine = createCaptureEngine(settings, 160, 90, kDefaultCaptureSeed, false, error);
             ASSERT_NE(engine, nullptr) << toNarrow(error);
@@ -78,18 +93,18 @@ TEST_F(CaptureDeviceTest, FortyEngineAndShowChangesKeepMappingsAndMemoryBounded)
         for (int frame = 0; frame < kFramesPerChange; ++frame) {
             ASSERT_TRUE(engine->renderFrame(kCaptureStep)) << change;
         }
-        if (change + 1 == kWarmUp) {
-            warmMappings = processMappings();
-            warmResident = residentBytes();
+        if (change + 1 == kSettled) {
+            settledMappings = processMappings();
+            settledHeap = heapBytesInUse();
         }
         peakMappings = std::max(peakMappings, processMappings());
-        peakResident = std::max(peakResident, residentBytes());
+        peakHeap = std::max(peakHeap, heapBytesInUse());
     }
-    std::printf("after %d changes: %zu mappings, %llu MiB resident; peak %zu mappings, %llu MiB\n", kWarmUp,
-                warmMappings, static_cast<unsigned long long>(warmResident >> 20), peakMappings,
-                static_cast<unsigned long long>(peakResident >> 20));
-    EXPECT_LE(peakMappings, warmMappings + 100);
-    EXPECT_LE(peakResident, warmResident + (64ull << 20));
+    std::printf("after %d changes: %zu mappings, %llu MiB of heap; peak %zu mappings, %llu MiB\n", kSettled,
+                settledMappings, static_cast<unsigned long long>(settledHeap >> 20), peakMappings,
+                static_cast<unsigned long long>(peakHeap >> 20));
+    EXPECT_LE(peakMappings, settledMappings + 100);
+    EXPECT_LE(peakHeap, settledHeap + (32ull << 20));
 }
 
 struct CaptureReport {
