@@ -325,9 +325,8 @@ int runCaptureSet(const LaunchOptions& options) {
         }
         return failures > 0 ? kRunFailed : kRunSucceeded;
     }
-    // One engine makes every picture, each on a fresh show: every engine a
-    // process builds costs the software driver memory it never returns, and
-    // 39 of them exhausted the process's mappings.
+    // One engine makes every picture, each on a fresh show, rather than a
+    // device with all its programs per picture.
     std::unique_ptr<Engine> engine;
     const auto pictureFailed = [&failures](const std::wstring& file, const std::wstring& error) {
         printErrorText(toNarrow(file) + " failed: " + toNarrow(error) + "\n");
