@@ -24,14 +24,17 @@ std::wstring trimmed(const std::wstring& text) {
 }
 
 // A show time in seconds: the leading number, 0 <= t < 36000 (NaN refused).
-void readSeconds(const std::wstring& value, double& out) {
+// False when the value was not taken.
+bool readSeconds(const std::wstring& value, double& out) {
     double seconds = 0.0;
     if (scanCNumber(toNarrow(value), seconds) == 0) {
-        return;
+        return false;
     }
     if (seconds >= 0.0 && seconds < 36000.0) {
         out = seconds;
+        return true;
     }
+    return false;
 }
 
 void readSeed(const std::wstring& value, int32_t& out) {
@@ -46,9 +49,22 @@ void readSeed(const std::wstring& value, int32_t& out) {
     }
 }
 
+// Years the C library's calendar handles everywhere; the other fields may run
+// over (2024-02-30 is the first of March) but stay far from overflowing.
+constexpr int kFirstSkyYear = 1900;
+constexpr int kLastSkyYear = 9999;
+constexpr int kSkyFieldLimit = 1000000;
+
+bool isSaneSkyTime(int year, int month, int day, int hour, int minute) {
+    const auto small = [](int field) { return field > -kSkyFieldLimit && field < kSkyFieldLimit; };
+    return year >= kFirstSkyYear && year <= kLastSkyYear && small(month) && small(day) && small(hour) &&
+           small(minute);
+}
+
 void readSkyTime(const std::wstring& value, double& out) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (std::swscanf(value.c_str(), L"%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5) {
+    if (std::swscanf(value.c_str(), L"%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5 ||
+        !isSaneSkyTime(year, month, day, hour, minute)) {
         return;
     }
     std::tm local{};
@@ -58,7 +74,9 @@ void readSkyTime(const std::wstring& value, double& out) {
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = 0;
-    local.tm_isdst = 0;
+    // The clock on the wall at that date: the C library knows whether summer
+    // time applies there.
+    local.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&local);
     if (seconds > 0) {
         out = static_cast<double>(seconds);
@@ -72,7 +90,8 @@ bool readPair(const std::wstring& value, int32_t min, int32_t max, int32_t& firs
         return false;
     }
     int32_t a = 0, b = 0;
-    if (!parseBoundedInt(value.substr(0, *x), min, max, a) || !parseBoundedInt(value.substr(*x + 1), min, max, b)) {
+    if (!parseBoundedInt(value.substr(0, *x), min, max, a) ||
+        !parseBoundedInt(value.substr(*x + 1), min, max, b)) {
         return false;
     }
     first = a;
@@ -106,7 +125,7 @@ void applyLaterOption(const std::wstring& name, const std::wstring& value, Launc
     } else if (name == L"from") {
         readSeconds(value, options.from);
     } else if (name == L"time") {
-        readSeconds(value, options.time);
+        options.timeGiven = readSeconds(value, options.time) || options.timeGiven;
     } else if (name == L"skytime") {
         readSkyTime(value, options.skyTime);
     } else if (name == L"physical") {
@@ -192,7 +211,8 @@ bool readFirstArgument(const std::vector<std::wstring>& arguments, LaunchOptions
 void splitOption(const std::wstring& argument, std::wstring& name, std::wstring& value) {
     const size_t start = (!argument.empty() && (argument[0] == L'/' || argument[0] == L'-')) ? 1 : 0;
     const size_t colon = argument.find(L':', start);
-    name = toLowerMove(argument.substr(start, colon == std::wstring::npos ? std::wstring::npos : colon - start));
+    name =
+        toLowerMove(argument.substr(start, colon == std::wstring::npos ? std::wstring::npos : colon - start));
     value = colon == std::wstring::npos ? std::wstring() : argument.substr(colon + 1);
 }
 

@@ -86,4 +86,10 @@ void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture) {
     texture.memory = VK_NULL_HANDLE;
 }
 
+bool formatSupports(const GpuDevice& device, VkFormat format, VkFormatFeatureFlags features) {
+    VkFormatProperties properties{};
+    device.fn->vkGetPhysicalDeviceFormatProperties(device.physical, format, &properties);
+    return (properties.optimalTilingFeatures & features) == features;
+}
+
 } // namespace vl

@@ -36,4 +36,7 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
                           TextureUse use, GpuTexture& out);
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture);
 
+// Whether optimally tiled textures of `format` offer every one of `features`.
+bool formatSupports(const GpuDevice& device, VkFormat format, VkFormatFeatureFlags features);
+
 } // namespace vl

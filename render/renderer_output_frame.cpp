@@ -76,8 +76,12 @@ void Renderer::beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& prog
     info.renderArea.extent = {static_cast<uint32_t>(target.width), static_cast<uint32_t>(target.height)};
     drawFn.beginRenderPass(commandList, &info, VK_SUBPASS_CONTENTS_INLINE);
     // Flipped, so that clip-space y points up as the programs expect.
-    const VkViewport viewport{0.0f, static_cast<float>(target.height), static_cast<float>(target.width),
-                              -static_cast<float>(target.height), 0.0f, 1.0f};
+    const VkViewport viewport{0.0f,
+                              static_cast<float>(target.height),
+                              static_cast<float>(target.width),
+                              -static_cast<float>(target.height),
+                              0.0f,
+                              1.0f};
     drawFn.setViewport(commandList, 0, 1, &viewport);
     drawFn.setScissor(commandList, 0, 1, &info.renderArea);
     if (clear) {
@@ -135,7 +139,8 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
     writeTimestamp(2);
 }
 
-void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params) {
+void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView,
+                         const OutputParams& params) {
     transition(output.smokeTarget, GpuState::RenderTarget);
     transition(output.bloomUp[2], kShaderRead); // the previous frame's bloom lights the smoke
     if (output.smokeFramebuffer == VK_NULL_HANDLE) {
@@ -156,6 +161,14 @@ GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocat
         writeTimestamp(4);
         return output.sceneTarget;
     }
+    if (!(params.dt > 0.0f) && output.historyValid) {
+        // No time passed (a paused show): the afterglow holds as it stands
+        // rather than taking the unchanged scene in once more.
+        GpuTexture& held = output.persistence[output.persistenceIndex];
+        transition(held, kShaderRead);
+        writeTimestamp(4);
+        return held;
+    }
     const int p = output.persistenceIndex;
     GpuTexture& history = output.persistence[p];
     GpuTexture& next = output.persistence[1 - p];
@@ -168,7 +181,8 @@ GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocat
     const uint32_t sources[] = {output.sceneTarget.srvSlot, history.srvSlot};
     const uint32_t targets[] = {next.uavSlot};
     bindTables(BindPoint::Compute, sources, targets);
-    dispatch2d(pipelines[kPipelinePersist], groupsOf8(output.sceneTarget.width), groupsOf8(output.sceneTarget.height));
+    dispatch2d(pipelines[kPipelinePersist], groupsOf8(output.sceneTarget.width),
+               groupsOf8(output.sceneTarget.height));
     transition(next, kShaderRead);
     output.persistenceIndex = 1 - p;
     output.historyValid = true;
@@ -202,7 +216,8 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         VkImageCopy region{};
         region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
         region.dstSubresource = region.srcSubresource;
-        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height), 1};
+        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height),
+                         1};
         drawFn.copyImage(commandList, coarsestDown.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                          coarsestUp.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
         transition(coarsestUp, kShaderRead);
@@ -255,8 +270,8 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     beginTargetPass(output.pictureFramebuffer, program, destination, false);
     setConstants(BindPoint::Graphics, 1, viewAddress);
     setConstants(BindPoint::Graphics, 2, viewAddress);
-    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot, kNoSlot,
-                                particleBuffers[kExposureState].srvSlot};
+    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
+                                kNoSlot, particleBuffers[kExposureState].srvSlot};
     bindTables(BindPoint::Graphics, sources, {});
     useGraphics(program);
     drawFn.draw(commandList, 3, 1, 0, 0);
@@ -279,8 +294,9 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     endTargetPass();
 }
 
-void Renderer::renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
-                            uint32_t quadCount, const void* sprites, uint32_t spriteCount) {
+void Renderer::renderOutput(int index, const void* viewConstants, const OutputParams& params,
+                            const void* quads, uint32_t quadCount, const void* sprites,
+                            uint32_t spriteCount) {
     if (index < 0 || static_cast<size_t>(index) >= outputs.size() || !outputs[index].valid || deviceLost ||
         !listOpen || viewConstants == nullptr) {
         return;
@@ -288,18 +304,19 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     RenderOutput& output = outputs[static_cast<size_t>(index)];
     ensureOutputTargets(output, clampOutputScale(params.renderScale, 0.25f),
                         clampOutputScale(params.smokeScale, 0.125f));
-    if (output.sceneTarget.resource == VK_NULL_HANDLE || output.sceneFramebuffer == VK_NULL_HANDLE) {
+    if (deviceLost || output.sceneTarget.resource == VK_NULL_HANDLE ||
+        output.sceneFramebuffer == VK_NULL_HANDLE) {
         return;
     }
     const float width = static_cast<float>(output.width);
     const float height = static_cast<float>(output.height);
     const UploadAllocation viewAddress = uploadConstants(viewConstants, kViewConstantsBytes);
-    const UploadAllocation sceneView = scaledViewConstants(
-        viewConstants, static_cast<float>(output.sceneTarget.width) / width,
-        static_cast<float>(output.sceneTarget.height) / height);
-    const UploadAllocation smokeView = scaledViewConstants(
-        viewConstants, static_cast<float>(output.smokeTarget.width) / width,
-        static_cast<float>(output.smokeTarget.height) / height);
+    const UploadAllocation sceneView =
+        scaledViewConstants(viewConstants, static_cast<float>(output.sceneTarget.width) / width,
+                            static_cast<float>(output.sceneTarget.height) / height);
+    const UploadAllocation smokeView =
+        scaledViewConstants(viewConstants, static_cast<float>(output.smokeTarget.width) / width,
+                            static_cast<float>(output.smokeTarget.height) / height);
 
     drawScene(output, viewAddress, sceneView, sprites, sprites != nullptr ? spriteCount : 0);
     drawSmoke(output, smokeView, params);

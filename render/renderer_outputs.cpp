@@ -166,7 +166,9 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         output.sceneTarget.resource != VK_NULL_HANDLE) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // the old targets may still be in use; the device counts as lost
+    }
     releaseOutputTargets(output);
     const OutputTargetSizes sizes = outputTargetSizes(output.width, output.height, renderScale, smokeScale);
     // The sparks are added into the scene target by compute passes as well.
@@ -180,8 +182,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
-        output.bloomUp[i] = createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+        output.bloomDown[i] =
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
+        output.bloomUp[i] =
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
     }
     const VkRenderPass pass = pipelines[kPipelineSparks].renderPass; // the smoke's is compatible
     if (output.sceneTarget.resource != VK_NULL_HANDLE) {
@@ -206,7 +210,9 @@ void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
     if (width == output.width && height == output.height) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // nothing the GPU may still use is released
+    }
     releaseOutputTargets(output);
     output.width = width;
     output.height = height;
@@ -274,7 +280,9 @@ void Renderer::copyIntoSwapChain(RenderOutput& output) {
     GpuSwapChain& chain = output.swapChain;
     const VkPresentModeKHR mode = presentModeFor(output);
     if (chain.needsRebuild || chain.presentMode != mode) {
-        waitIdle();
+        if (!waitIdle()) {
+            return;
+        }
         checkResult(rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
                                         static_cast<uint32_t>(output.height), mode),
                     L"ResizeBuffers");
@@ -282,7 +290,9 @@ void Renderer::copyIntoSwapChain(RenderOutput& output) {
     }
     VkResult result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
     if (result == VK_ERROR_OUT_OF_DATE_KHR) {
-        waitIdle();
+        if (!waitIdle()) {
+            return;
+        }
         rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
                             static_cast<uint32_t>(output.height), mode);
         acquireBackBuffers(output);

@@ -130,10 +130,21 @@ VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddres
     return device.fn->vkCreateSampler(device.device, &info, nullptr, &out);
 }
 
-// Compute programs that write half-float storage images.
-bool writesHalfFloatImages(ShaderId id) {
-    return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp ||
-           id == ShaderId::CSSplatSparks || id == ShaderId::CSSplatSparksWave;
+constexpr VkFormatFeatureFlags kBloomFeatures =
+    VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
+    VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT |
+    VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
+
+// The format a compute program's storage images really have (the compiler
+// declares 32-bit float channels), or 0 when it writes none of that kind.
+uint32_t storageImageFormat(ShaderId id, VkFormat bloomFormat) {
+    if (id == ShaderId::CSPersist || id == ShaderId::CSSplatSparks || id == ShaderId::CSSplatSparksWave) {
+        return kSpirvFormatRgba16f;
+    }
+    if (id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp) {
+        return bloomFormat == kPackedBloomFormat ? kSpirvFormatR11fG11fB10f : kSpirvFormatRgba16f;
+    }
+    return 0;
 }
 
 } // namespace
@@ -151,7 +162,8 @@ bool Renderer::createPipelines(std::wstring* error) {
         }
         return false;
     };
-    // The samplers belong to the layouts, the counterpart of a root signature.
+    // The counterpart of a root signature's static samplers: made once and
+    // pushed with every pass's views.
     const VkResult samplerResults[kStaticSamplerCount] = {
         createSampler(device, VK_FILTER_LINEAR, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[0]),
         createSampler(device, VK_FILTER_NEAREST, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[1]),
@@ -164,6 +176,8 @@ bool Renderer::createPipelines(std::wstring* error) {
         }
     }
 
+    bloomFormat = formatSupports(device, kPackedBloomFormat, kBloomFeatures) ? kPackedBloomFormat
+                                                                             : kFallbackBloomFormat;
     bool allCreated = true;
     const std::vector<PipelineSpec> specs = pipelineSpecs();
     for (int i = 0; i < kPipelineCount; ++i) {
@@ -179,9 +193,9 @@ bool Renderer::createPipelines(std::wstring* error) {
             const ShaderCode pixel = shaderCode(spec.pixel);
             result = createGraphicsProgram(device, {code.spirv, code.entryPoint}, {pixel.spirv, pixel.entryPoint},
                                            std::move(bindings), spec.state, pipelines[i]);
-        } else if (writesHalfFloatImages(first)) {
+        } else if (const uint32_t format = storageImageFormat(first, bloomFormat); format != 0) {
             const std::vector<uint32_t> patched =
-                withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+                withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, format);
             result = createComputeProgram(device, patched, std::move(bindings), pipelines[i], code.entryPoint);
         } else {
             result = createComputeProgram(device, code.spirv, std::move(bindings), pipelines[i], code.entryPoint);

@@ -1,7 +1,7 @@
 // The six-level bloom: a 13-tap down-sampling filter (the first level
 // weighted against fireflies) and a tent up-sampling filter. The storage
-// image is patched to the half-float format of the levels when the
-// pipeline is made.
+// image is patched to the format of the levels (packed or half floats)
+// when the pipeline is made.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
@@ -32,16 +32,16 @@ void CSBloomDown(uint3 id : SV_DispatchThreadID) {
     float3 g = tap(uv, t, -2.0, 2.0), h = tap(uv, t, 0.0, 2.0), k = tap(uv, t, 2.0, 2.0);
     float3 i0 = tap(uv, t, -1.0, -1.0), i1 = tap(uv, t, 1.0, -1.0);
     float3 i2 = tap(uv, t, -1.0, 1.0), i3 = tap(uv, t, 1.0, 1.0);
-    float3 result;
-    if (g_passI0.z == 1) {
-        float3 inner = weightedBox(i0, i1, i2, i3);
-        float3 outer = weightedBox(a, b, d, e) + weightedBox(b, c, e, f) + weightedBox(d, e, g, h) +
-                       weightedBox(e, f, h, k);
-        result = 0.5 * inner + 0.125 * outer;
-        result /= max(1.0 - dot(result, kLuminance), 0.001);
-    } else {
-        result = 0.03125 * (a + c + g + k) + 0.0625 * (b + d + f + h) + 0.125 * (i0 + i1 + i2 + i3 + e);
-    }
+    float3 inner = weightedBox(i0, i1, i2, i3);
+    float3 outer = weightedBox(a, b, d, e) + weightedBox(b, c, e, f) + weightedBox(d, e, g, h) +
+                   weightedBox(e, f, h, k);
+    float3 weighted = 0.5 * inner + 0.125 * outer;
+    weighted /= max(1.0 - dot(weighted, kLuminance), 0.001);
+    float3 plain = 0.03125 * (a + c + g + k) + 0.0625 * (b + d + f + h) + 0.125 * (i0 + i1 + i2 + i3 + e);
+    // A select, not a branch, on the level: the software driver compiles a new
+    // copy of a program for every dispatch whose constants decide a branch
+    // that removes much of it, and never unmaps the copies' code.
+    float3 result = g_passI0.z == 1 ? weighted : plain;
     destination[id.xy] = float4(max(result, 0.0), 0.0);
 }
 
