@@ -218,6 +218,9 @@ class Renderer {
     // Views of the prepared sparks and puffs and their buffers, and of the
     // particle counts the preparations read.
     bool createPreparedSparkViews();
+    // Sets `halfFloatBlendTruncates` from a blend the device does; false
+    // when it could not (the field keeps its value). Between frames only.
+    bool probeHalfFloatBlending();
     // An indirect dispatch of the currently bound compute tables.
     void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
 
@@ -274,6 +277,9 @@ class Renderer {
     // From this many expected sparks on, the small ones are added by tiles;
     // fewer are cheaper drawn.
     uint64_t splatFromSparks = 4096;
+    // The device's additive blending rounds half-float sums toward zero
+    // (else to nearest); the splat rounds its sums alike.
+    bool halfFloatBlendTruncates = false;
     UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];

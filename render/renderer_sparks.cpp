@@ -143,6 +143,7 @@ void Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneVi
     pass.i0[0] = output.sparkTileColumns;
     pass.i0[1] = output.sparkTileRows;
     pass.i0[2] = static_cast<int32_t>(tileCountOf(output));
+    pass.i0[3] = halfFloatBlendTruncates ? 1 : 0;
     setConstants(BindPoint::Compute, 1, sceneView);
     setConstants(BindPoint::Compute, 2, passConstants(pass));
 

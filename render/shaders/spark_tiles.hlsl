@@ -20,6 +20,7 @@ RWTexture2D<float4> scene : register(u4);
 
 uint tileColumns() { return uint(g_passI0.x); }
 uint tileCount() { return uint(g_passI0.z); }
+bool sumsTruncate() { return g_passI0.w != 0; }
 
 groupshared uint s_chunkSums[256];
 
@@ -109,7 +110,18 @@ PreparedSpark sharedSpark(PreparedSpark s, uint k) {
 }
 #endif
 
-// The sum of the sparks listed for a tile at one of its pixels.
+// `sum` + `light` rounded to a half float as the device's blending rounds
+// it: toward zero or to nearest.
+float3 blended(float3 sum, float3 light) {
+    float3 exact = sum + light;
+    if (sumsTruncate()) {
+        exact = asfloat(asuint(exact) & 0xFFFFE000u); // the half float's ten mantissa bits
+    }
+    return f16tof32(f32tof16(exact));
+}
+
+// The sum of the sparks listed for a tile at one of its pixels, added up as
+// the drawing would blend them into the half-float scene.
 float3 tileSum(uint first, uint count, float2 p) {
     float3 sum = float3(0.0, 0.0, 0.0);
 #if VL_WAVE
@@ -126,12 +138,12 @@ float3 tileSum(uint first, uint count, float2 p) {
         }
         uint inBatch = min(lanes, count - batch);
         for (uint k = 0; k < inBatch; ++k) {
-            sum += sparkAt(sharedSpark(mine, firstLane + k), p);
+            sum = blended(sum, sparkAt(sharedSpark(mine, firstLane + k), p));
         }
     }
 #else
     for (uint i = 0; i < count; ++i) {
-        sum += sparkAt(prepared[tileEntries[first + i]], p);
+        sum = blended(sum, sparkAt(prepared[tileEntries[first + i]], p));
     }
 #endif
     return sum;

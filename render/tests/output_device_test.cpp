@@ -665,9 +665,9 @@ void OutputDeviceTest::checkSparkPicture(bool splat) {
             uint16_t half = 0;
             std::memcpy(&half, texels.data() + static_cast<size_t>(i) * 8 + static_cast<size_t>(c) * 2, 2);
             const float want = expected[static_cast<size_t>(i) * 3 + c];
-            // Drawn sparks are blended one by one, each sum rounded to a half float.
-            const float rounding =
-                splat ? 0.0f : static_cast<float>(touches[static_cast<size_t>(i)]) / 2048.0f;
+            // Sparks are added one by one, each sum rounded to a half float
+            // (by up to a step where the device rounds toward zero).
+            const float rounding = static_cast<float>(touches[static_cast<size_t>(i)]) / 1024.0f;
             const float error = std::abs(halfToFloat(half) - want) / ((0.003f + rounding) * want + 0.0005f);
             if (error > worst) {
                 worst = error;
