@@ -89,7 +89,7 @@ inline constexpr uint64_t kArgPreparedRecords = 0;
 inline constexpr uint64_t kArgPreparedDispatch = 4;
 inline constexpr uint64_t kPreparedSparkArgumentBytes = 16;
 inline constexpr uint64_t kLargeSparkArgumentBytes = 16;
-inline constexpr uint32_t kPreparedPuffBytes = 40;
+inline constexpr uint32_t kPreparedPuffBytes = 44;
 inline constexpr uint64_t kPreparedPuffArgumentBytes = 16; // six vertices a puff, one instance
 
 // Counts of the processor particles that fit this frame: all sparks up to

@@ -143,7 +143,8 @@ struct PreparedSpark {
 
 // One smoke puff as its drawing needs it, prepared once per puff and
 // output: the square's centre and half-size in target pixels, the light
-// colour, the opacity, the noise texture offset, the age and the rotation.
+// colour, the opacity, the noise texture offset, the age and the cosine and
+// sine of the noise's rotation.
 struct PreparedPuff {
     float centreX, centreY;
     float radius;
@@ -151,7 +152,7 @@ struct PreparedPuff {
     float opacity;
     float textureOffset;
     float age;
-    float angle;
+    float turnCos, turnSin;
 };
 
 // Counter block words, as byte offsets.

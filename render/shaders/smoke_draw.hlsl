@@ -13,7 +13,8 @@ struct SmokeVertex {
     float4 position : SV_Position;
     float2 corner : TEXCOORD0;
     nointerpolation float3 colour : COLOR;
-    nointerpolation float4 shape : TEXCOORD1; // opacity, texture offset, age, rotation angle
+    nointerpolation float3 shape : TEXCOORD1; // opacity, texture offset, age
+    nointerpolation float2 turn : TEXCOORD2;  // cosine and sine of the noise's rotation
 };
 
 static const uint kVerticesPerPuff = 6u;
@@ -29,7 +30,8 @@ SmokeVertex VSSmoke(uint v : SV_VertexID) {
     o.position = pixelToClip(float2(s.centreX, s.centreY) + s.radius * corner);
     o.corner = corner;
     o.colour = float3(s.r, s.g, s.b);
-    o.shape = float4(s.opacity, s.textureOffset, s.age, s.angle);
+    o.shape = float3(s.opacity, s.textureOffset, s.age);
+    o.turn = float2(s.turnCos, s.turnSin);
     return o;
 }
 
@@ -39,8 +41,8 @@ float4 PSSmoke(SmokeVertex i) : SV_Target {
         discard;
     }
     float falloff = pow(1.0 - rho2, 1.5);
-    float s = sin(i.shape.w);
-    float c = cos(i.shape.w);
+    float c = i.turn.x;
+    float s = i.turn.y;
     float2 turned = float2(c * i.corner.x - s * i.corner.y, s * i.corner.x + c * i.corner.y);
     float2 uv = float2(0.42 * turned.x + i.shape.y, 0.42 * turned.y + 0.006 * i.shape.z);
     float n = 0.65 * noise.SampleLevel(linearWrap, uv, 0.0) + 0.35 * noise.SampleLevel(linearWrap, 2.3 * uv + 0.37, 0.0);

@@ -83,7 +83,9 @@ bool preparePuff(SmokeParticle p, out PreparedPuff o) {
     o.opacity = opacity;
     o.textureOffset = float(p.seed & 4095u) * 0.173;
     o.age = p.age;
-    o.angle = float(p.seed & 1023u) * 0.00614 + 0.02 * p.age;
+    float angle = float(p.seed & 1023u) * 0.00614 + 0.02 * p.age;
+    o.turnCos = cos(angle);
+    o.turnSin = sin(angle);
     return true;
 }
 
