@@ -89,16 +89,15 @@ bool preparePuff(SmokeParticle p, out PreparedPuff o) {
     return true;
 }
 
-// Reserves `count` (> 0) records. Only `capacity` records exist: a
-// reservation that runs past them gives the excess back, so the count ends
-// at min(reserved, capacity) and, once there, never drops below it.
-uint reservePuffs(uint count, uint capacity) {
+#include "prepared_records.hlsli"
+
+// Reserves `count` records, six vertices each in the draw's vertex count.
+uint reserveRecords(uint count, uint capacity) {
     uint base = 0;
     drawArguments.InterlockedAdd(0, count * kVerticesPerPuff, base);
-    uint end = base + count * kVerticesPerPuff;
-    uint limit = capacity * kVerticesPerPuff;
-    if (end > limit) {
-        drawArguments.InterlockedAdd(0, 0u - (end - max(base, limit)));
+    uint excess = excessOver(base, count * kVerticesPerPuff, capacity * kVerticesPerPuff);
+    if (excess > 0u) {
+        drawArguments.InterlockedAdd(0, 0u - excess);
     }
     return base / kVerticesPerPuff;
 }
@@ -112,20 +111,7 @@ void CSPrepareSmoke(uint3 id : SV_DispatchThreadID) {
     if (id.x < count) {
         drawn = preparePuff(smoke[indices[id.x]], record);
     }
-#if VL_WAVE
-    // One reservation per wave.
-    uint total = WaveActiveCountBits(drawn);
-    uint base = 0;
-    if (WaveIsFirstLane() && total > 0u) {
-        base = reservePuffs(total, capacity);
-    }
-    uint position = WaveReadLaneFirst(base) + WavePrefixCountBits(drawn);
-#else
-    uint position = 0;
-    if (drawn) { // not `?:`, which would run both sides
-        position = reservePuffs(1u, capacity);
-    }
-#endif
+    uint position = recordPlace(drawn, capacity);
     if (drawn && position < capacity) {
         prepared[position] = record;
     }

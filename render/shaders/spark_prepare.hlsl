@@ -78,18 +78,18 @@ bool prepareSpark(Particle p, out PreparedSpark o) {
     return true;
 }
 
-// Reserves `count` (> 0) records. Only `capacity` records exist: a
-// reservation that runs past them gives the excess back, so the count ends
-// at min(reserved, capacity) and, once there, never drops below it. The
-// dispatch over the records grows to cover the ones kept.
+#include "prepared_records.hlsli"
+
+// Reserves `count` records; the dispatch over the records grows to cover
+// the ones kept.
 uint reserveRecords(uint count, uint capacity) {
     uint base = 0;
     arguments.InterlockedAdd(kArgRecords, count, base);
-    uint end = base + count;
-    if (end > capacity) {
-        arguments.InterlockedAdd(kArgRecords, 0u - (end - max(base, capacity)));
+    uint excess = excessOver(base, count, capacity);
+    if (excess > 0u) {
+        arguments.InterlockedAdd(kArgRecords, 0u - excess);
     }
-    uint kept = min(end, capacity);
+    uint kept = base + count - excess;
     if (kept > base) {
         arguments.InterlockedMax(kArgRecordGroups, (kept + kRecordGroupSize - 1u) / kRecordGroupSize);
     }
@@ -124,20 +124,7 @@ void CSPrepareSparks(uint3 id : SV_DispatchThreadID) {
     if (id.x < count) {
         visible = prepareSpark(sparks[indices[id.x]], record);
     }
-#if VL_WAVE
-    // One reservation per wave.
-    uint total = WaveActiveCountBits(visible);
-    uint base = 0;
-    if (WaveIsFirstLane() && total > 0u) {
-        base = reserveRecords(total, capacity);
-    }
-    uint position = WaveReadLaneFirst(base) + WavePrefixCountBits(visible);
-#else
-    uint position = 0;
-    if (visible) { // not `?:`, which would run both sides
-        position = reserveRecords(1u, capacity);
-    }
-#endif
+    uint position = recordPlace(visible, capacity);
     if (visible && position < capacity) {
         prepared[position] = record;
         binSpark(record, position);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -69,6 +70,8 @@ class OutputDeviceFixture : public ::testing::Test {
   private:
     void startRenderer(bool allowWaveOps, uint32_t sparkCapacity);
     void stopRenderer();
+    // `bytes` bytes that `copy` records into the readback buffer, between frames.
+    std::vector<uint8_t> readBack(uint64_t bytes, const std::function<void(VkBuffer readback)>& copy);
 };
 
 } // namespace vl::test
