@@ -348,11 +348,12 @@ class Renderer {
     // The sparks of one output whose scaled view constants are `sceneView`:
     // the visible ones as records, the small ones added into the scene target
     // when `splat` (both outside a render pass; the splat writes every pixel),
-    // then the drawing of the others (inside the scene target's pass).
+    // then the drawing of the others, or of all when not `splat` (inside the
+    // scene target's pass).
     void prepareSparks(RenderOutput& output, const UploadAllocation& sceneView,
                        const UploadAllocation& simulation, bool splat);
     void splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
-    void drawLargeSparks(const UploadAllocation& sceneView);
+    void drawLargeSparks(const UploadAllocation& sceneView, bool splat);
     // The puffs of one output whose scaled view constants are `smokeView` as
     // records (outside a render pass), then their drawing (inside the smoke
     // target's pass).

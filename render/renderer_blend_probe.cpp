@@ -64,7 +64,7 @@ bool Renderer::probeHalfFloatBlending() {
             transition(b[kLargeSparkArguments], GpuState::IndirectArgument);
             transition(target, GpuState::RenderTarget);
             beginTargetPass(framebuffer, pipelines[kPipelineSparks], target, true);
-            drawLargeSparks(constants);
+            drawLargeSparks(constants, true);
             endTargetPass();
             transition(target, GpuState::CopySource);
             flushBarriers();

@@ -122,7 +122,7 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
     transition(output.sceneTarget, GpuState::RenderTarget);
     // The splat wrote every pixel; without it the pass starts from black.
     beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, !splat);
-    drawLargeSparks(sceneView);
+    drawLargeSparks(sceneView, splat);
     if (spriteCount > 0) {
         const uint64_t bytes = static_cast<uint64_t>(spriteCount) * kSkySpriteBytes;
         const UploadAllocation records = allocUpload(bytes, kSkyPointRecordAlignment);

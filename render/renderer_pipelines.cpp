@@ -88,13 +88,12 @@ std::vector<PipelineSpec> pipelineSpecs() {
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSOverlay, S::PSOverlay, overlayHdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSSky, S::PSSky, additive(), {t(0), b(1)}),
-        computeWithWave(S::CSPrepareSparks, S::CSPrepareSparksWave,
-                        {t(0), t(1), t(2), t(3), u(0), u(1), u(2), u(3), u(4), b(0), b(1), b(2)}),
+        compute(S::CSPrepareSparks,
+                {t(0), t(1), t(2), t(3), t(4), u(0), u(1), u(2), u(3), u(4), b(0), b(1), b(2)}),
         compute(S::CSScanSparkTiles, {u(0), b(2)}),
         compute(S::CSScatterSparks, {t(0), t(3), u(0), u(3), b(1), b(2)}),
         computeWithWave(S::CSSplatSparks, S::CSSplatSparksWave, {t(0), t(1), t(2), img(4), b(1), b(2)}),
-        computeWithWave(S::CSPrepareSmoke, S::CSPrepareSmokeWave,
-                        {t(0), t(1), tex(3), t(5), s(0), u(0), u(1), b(1), b(2)}),
+        compute(S::CSPrepareSmoke, {t(0), t(1), tex(3), t(5), t(6), s(0), u(0), u(1), b(1), b(2)}),
     };
 }
 

@@ -1,7 +1,7 @@
 // The smoke puffs of one output: a compute pass does each puff's work once
 // (size, opacity, culling, projection, light) for the simulated and the
-// uploaded puffs and appends a record for each puff that is drawn; the
-// drawing then only places the corners of the records' squares. The
+// uploaded puffs and leaves a record for each, in their order; the drawing
+// then only places the corners of the records' squares. The
 // software device runs the vertex stage on one thread, where the light of
 // 32 flash lights for each of a puff's four corners cost the frame most.
 
@@ -13,6 +13,9 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kPuffGroupSize = 256;
+// Where the simulation leaves the number of its living puffs: the instance
+// count of their draw record.
+constexpr uint64_t kSimulatedPuffCount = kArgSmokeDraw + kDrawInstanceCountOffset;
 
 } // namespace
 
@@ -38,32 +41,30 @@ void Renderer::prepareSmoke(RenderOutput& output, const UploadAllocation& smokeV
 
     setConstants(BindPoint::Compute, 1, smokeView);
     const GpuProgram& program = pipelines[kPipelineSmokePrepare];
-    auto passFor = [&](uint64_t countOffset) {
+    auto passFor = [&](uint64_t countOffset, bool afterSimulated) {
         PassConstants pass;
         pass.i0[0] = params.smokeLighting ? 1 : 0;
         pass.i0[1] = static_cast<int32_t>(countOffset);
         pass.i0[2] = static_cast<int32_t>(desc.smokeCapacity); // the records there are
+        pass.i1[0] = static_cast<int32_t>(kSimulatedPuffCount);
+        pass.i1[1] = afterSimulated ? 1 : 0;
         pass.f0[0] = params.smoke;
         setConstants(BindPoint::Compute, 2, passConstants(pass));
     };
     const uint32_t targets[] = {prepared.uavSlot, arguments.uavSlot};
+    const uint32_t bloom = output.bloomUp[2].srvSlot;
 
     // The simulation's next dispatch covers exactly the living puffs, 256 a group.
-    passFor(kArgSmokeDraw + kDrawInstanceCountOffset);
-    const uint32_t gpuSmoke[] = {
-        b[kSmokeRecords].srvSlot,     b[smokeList].srvSlot, kNoSlot, output.bloomUp[2].srvSlot, kNoSlot,
-        b[kIndirectArguments].srvSlot};
+    passFor(kSimulatedPuffCount, false);
+    const uint32_t gpuSmoke[] = {b[kSmokeRecords].srvSlot, b[smokeList].srvSlot, kNoSlot, bloom, kNoSlot,
+                                 b[kIndirectArguments].srvSlot};
     bindTables(BindPoint::Compute, gpuSmoke, targets);
     dispatchIndirect(program, b[kIndirectArguments], kArgSmokeSimulate);
     if (cpuSmokeCount > 0) {
         uavBarrier();
-        passFor(kDrawArgumentStride + kDrawInstanceCountOffset);
-        const uint32_t cpuSmoke[] = {b[kCpuSmokeRecords].srvSlot,
-                                     b[kIdentityIndices].srvSlot,
-                                     kNoSlot,
-                                     output.bloomUp[2].srvSlot,
-                                     kNoSlot,
-                                     b[kCpuDrawArguments].srvSlot};
+        passFor(kDrawArgumentStride + kDrawInstanceCountOffset, true); // after the simulated puffs
+        const uint32_t cpuSmoke[] = {b[kCpuSmokeRecords].srvSlot, b[kIdentityIndices].srvSlot, kNoSlot, bloom,
+                                     kNoSlot, b[kCpuDrawArguments].srvSlot, b[kIndirectArguments].srvSlot};
         bindTables(BindPoint::Compute, cpuSmoke, targets);
         dispatchIfNonzero(program, (cpuSmokeCount + kPuffGroupSize - 1) / kPuffGroupSize);
     }

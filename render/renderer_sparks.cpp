@@ -18,6 +18,9 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kRecordGroupSize = 256;
+// Where the simulation leaves the number of its living sparks: the instance
+// count of their draw record.
+constexpr uint64_t kSimulatedSparkCount = kArgSparkDraw + kDrawInstanceCountOffset;
 constexpr uint32_t kScanGroups = 1;
 
 uint32_t tilesFor(int32_t pixels) {
@@ -102,13 +105,15 @@ void Renderer::prepareSparks(RenderOutput& output, const UploadAllocation& scene
     setConstants(BindPoint::Compute, 0, simulation);
     setConstants(BindPoint::Compute, 1, sceneView);
     const GpuProgram& program = pipelines[kPipelineSparkPrepare];
-    auto passFor = [&](uint64_t countOffset) {
+    auto passFor = [&](uint64_t countOffset, bool afterSimulated) {
         PassConstants pass;
         pass.i0[0] = static_cast<int32_t>(countOffset);
         pass.i0[1] = static_cast<int32_t>(desc.sparkCapacity); // the records there are
         // Without tiles every spark is left to the drawing.
         pass.i0[2] = splat ? output.sparkTileColumns : 0;
         pass.i0[3] = splat ? output.sparkTileRows : 0;
+        pass.i1[0] = static_cast<int32_t>(kSimulatedSparkCount);
+        pass.i1[1] = afterSimulated ? 1 : 0;
         setConstants(BindPoint::Compute, 2, passConstants(pass));
     };
     const uint32_t targets[] = {b[kPreparedSparks].uavSlot, b[kPreparedSparkArguments].uavSlot,
@@ -116,16 +121,17 @@ void Renderer::prepareSparks(RenderOutput& output, const UploadAllocation& scene
                                 b[kLargeSparks].uavSlot};
 
     // The simulation's next dispatch covers exactly the living sparks, 256 a group.
-    passFor(kArgSparkDraw + kDrawInstanceCountOffset);
+    passFor(kSimulatedSparkCount, false);
     const uint32_t gpuSparks[] = {b[kSparkRecords].srvSlot, b[sparkList].srvSlot, b[kBurstTable].srvSlot,
                                   b[kIndirectArguments].srvSlot};
     bindTables(BindPoint::Compute, gpuSparks, targets);
     dispatchIndirect(program, b[kIndirectArguments], kArgSparkSimulate);
     if (cpuSparkCount > 0) {
         uavBarrier();
-        passFor(kDrawInstanceCountOffset);
+        passFor(kDrawInstanceCountOffset, true); // the processor's records follow the simulated ones
         const uint32_t cpuSparks[] = {b[kCpuSparkRecords].srvSlot, b[kIdentityIndices].srvSlot,
-                                      b[kBurstTable].srvSlot, b[kCpuDrawArguments].srvSlot};
+                                      b[kBurstTable].srvSlot, b[kCpuDrawArguments].srvSlot,
+                                      b[kIndirectArguments].srvSlot};
         bindTables(BindPoint::Compute, cpuSparks, targets);
         dispatchIfNonzero(program, (cpuSparkCount + kRecordGroupSize - 1) / kRecordGroupSize);
     }
@@ -169,10 +175,12 @@ void Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneVi
                static_cast<uint32_t>(output.sparkTileRows));
 }
 
-void Renderer::drawLargeSparks(const UploadAllocation& sceneView) {
+void Renderer::drawLargeSparks(const UploadAllocation& sceneView, bool splat) {
     GpuBuffer* b = particleBuffers;
     setConstants(BindPoint::Graphics, 1, sceneView);
-    const uint32_t records[] = {b[kPreparedSparks].srvSlot, b[kLargeSparks].srvSlot};
+    // Without the splat every record is drawn, in its order.
+    const uint32_t list = splat ? b[kLargeSparks].srvSlot : b[kIdentityIndices].srvSlot;
+    const uint32_t records[] = {b[kPreparedSparks].srvSlot, list};
     bindTables(BindPoint::Graphics, records, {});
     useGraphics(pipelines[kPipelineSparks]);
     drawFn.drawIndirect(commandList, b[kLargeSparkArguments].resource, 0, 1, kDrawArgumentStride);

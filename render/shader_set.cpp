@@ -35,13 +35,11 @@
 #include "vs_overlay_spv.h"
 #include "ps_overlay_spv.h"
 #include "cs_prepare_sparks_spv.h"
-#include "cs_prepare_sparks_wave_spv.h"
 #include "cs_scan_spark_tiles_spv.h"
 #include "cs_scatter_sparks_spv.h"
 #include "cs_splat_sparks_spv.h"
 #include "cs_splat_sparks_wave_spv.h"
 #include "cs_prepare_smoke_spv.h"
-#include "cs_prepare_smoke_wave_spv.h"
 
 namespace vl {
 namespace {
@@ -83,13 +81,11 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
     {"CSPrepareSparks", k_cs_prepare_sparks_spirv},
-    {"CSPrepareSparks", k_cs_prepare_sparks_wave_spirv},
     {"CSScanSparkTiles", k_cs_scan_spark_tiles_spirv},
     {"CSScatterSparks", k_cs_scatter_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
     {"CSPrepareSmoke", k_cs_prepare_smoke_spirv},
-    {"CSPrepareSmoke", k_cs_prepare_smoke_wave_spirv},
 };
 
 constexpr uint32_t kOpCapability = 17;

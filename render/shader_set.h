@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's compiled shader programs, embedded in the executable: 31
-// entry points, six of them in a wave and a plain variant.
+// entry points, four of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -39,15 +39,13 @@ enum class ShaderId : int {
     VSOverlay,
     PSOverlay,
     CSPrepareSparks,
-    CSPrepareSparksWave,
     CSScanSparkTiles,
     CSScatterSparks,
     CSSplatSparks,
     CSSplatSparksWave,
     CSPrepareSmoke,
-    CSPrepareSmokeWave,
 };
-inline constexpr int kShaderProgramCount = 37;
+inline constexpr int kShaderProgramCount = 35;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

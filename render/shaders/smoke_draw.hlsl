@@ -2,7 +2,7 @@
 // target (premultiplied colour, optical depth in alpha). The puffs were
 // prepared by CSPrepareSmoke; the vertex stage only places the corners of
 // each record's square, six vertices (two triangles) per puff, found from
-// the vertex index alone.
+// the vertex index alone. A culled record makes no pixels.
 #include "drawing.hlsli"
 
 StructuredBuffer<PreparedPuff> prepared : register(t0);
@@ -21,6 +21,11 @@ static const uint kVerticesPerPuff = 6u;
 
 SmokeVertex VSSmoke(uint v : SV_VertexID) {
     PreparedPuff s = prepared[v / kVerticesPerPuff];
+    if (!(s.radius > 0.0)) {
+        SmokeVertex culled = (SmokeVertex)0;
+        culled.position = kCulledPosition;
+        return culled;
+    }
     // Triangles (0, 1, 2) and (3, 2, 1) of the square whose corner bit 0 is
     // its right side and bit 1 its lower side.
     uint i = v % kVerticesPerPuff;

@@ -1,15 +1,18 @@
 // The per-puff work of the smoke drawing, done once per puff and output
 // instead of once per corner: size and opacity, culling, projection, and the
-// light of the flash lights and of the previous frame's bloom. Each puff
-// that is drawn gets one PreparedPuff record, appended after those of
-// earlier dispatches of the same output, and word 0 of the drawing's
-// indirect arguments counts six vertices (two triangles) per record.
+// light of the flash lights and of the previous frame's bloom. Every puff
+// gets a PreparedPuff record in the order of its list, the simulated puffs
+// first and the processor's after them, so that the same puffs are always
+// blended in the same order; a culled puff's record has no radius. Word 0 of
+// the drawing's indirect arguments counts six vertices (two triangles) per
+// record.
 #include "drawing.hlsli"
 
 StructuredBuffer<SmokeParticle> smoke : register(t0);
 StructuredBuffer<uint> indices : register(t1);
 Texture2D<float4> bloomLight : register(t3);
-ByteAddressBuffer sourceCount : register(t5); // the number of entries of `indices`, at byte g_passI0.y
+ByteAddressBuffer sourceCount : register(t5);  // the number of entries of `indices`, at byte g_passI0.y
+ByteAddressBuffer earlierCount : register(t6); // the records before this list's, at byte g_passI1.x when g_passI1.y
 SamplerState linearClamp : register(s0);
 RWStructuredBuffer<PreparedPuff> prepared : register(u0); // g_passI0.z records
 RWByteAddressBuffer drawArguments : register(u1);
@@ -89,30 +92,21 @@ bool preparePuff(SmokeParticle p, out PreparedPuff o) {
     return true;
 }
 
-#include "prepared_records.hlsli"
-
-// Reserves `count` records, six vertices each in the draw's vertex count.
-uint reserveRecords(uint count, uint capacity) {
-    uint base = 0;
-    drawArguments.InterlockedAdd(0, count * kVerticesPerPuff, base);
-    uint excess = excessOver(base, count * kVerticesPerPuff, capacity * kVerticesPerPuff);
-    if (excess > 0u) {
-        drawArguments.InterlockedAdd(0, 0u - excess);
-    }
-    return base / kVerticesPerPuff;
-}
-
 [numthreads(256, 1, 1)]
 void CSPrepareSmoke(uint3 id : SV_DispatchThreadID) {
     uint count = sourceCount.Load(uint(g_passI0.y));
     uint capacity = uint(g_passI0.z);
-    PreparedPuff record = (PreparedPuff)0;
-    bool drawn = false;
-    if (id.x < count) {
-        drawn = preparePuff(smoke[indices[id.x]], record);
+    uint first = g_passI1.y != 0 ? min(earlierCount.Load(uint(g_passI1.x)), capacity) : 0u;
+    if (id.x == 0u) {
+        drawArguments.InterlockedMax(0, min(first + count, capacity) * kVerticesPerPuff);
     }
-    uint position = recordPlace(drawn, capacity);
-    if (drawn && position < capacity) {
-        prepared[position] = record;
+    uint position = first + id.x;
+    if (id.x >= count || position >= capacity) {
+        return; // only `capacity` records exist
     }
+    PreparedPuff record;
+    if (!preparePuff(smoke[indices[id.x]], record)) {
+        record = (PreparedPuff)0; // no radius: culled
+    }
+    prepared[position] = record;
 }

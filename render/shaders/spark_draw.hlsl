@@ -1,8 +1,9 @@
-// The sparks too large for the tiled splat, drawn as motion-streaked
-// Gaussian dots of light added into the scene target. Their per-spark work
-// was done by CSPrepareSparks; the vertex stage only places the corners of
-// each record's quad, six vertices (two triangles) per spark, found from the
-// vertex index alone.
+// Sparks drawn as motion-streaked Gaussian dots of light added into the
+// scene target: those too large for the tiled splat, or all of them in a
+// frame without it, listed by `largeSparks`. Their per-spark work was done by
+// CSPrepareSparks; the vertex stage only places the corners of each record's
+// quad, six vertices (two triangles) per spark, found from the vertex index
+// alone. A culled record makes no pixels.
 #include "drawing.hlsli"
 
 StructuredBuffer<PreparedSpark> prepared : register(t0);
@@ -19,6 +20,11 @@ static const uint kVerticesPerSpark = 6u;
 
 SparkVertex VSSpark(uint v : SV_VertexID) {
     PreparedSpark s = prepared[largeSparks[v / kVerticesPerSpark]];
+    if (!(s.halfWidth > 0.0)) {
+        SparkVertex culled = (SparkVertex)0;
+        culled.position = kCulledPosition;
+        return culled;
+    }
     // Triangles (0, 1, 2) and (3, 2, 1) of the quad whose corner bit 0 is the
     // far end of the streak and bit 1 the upper side.
     uint i = v % kVerticesPerSpark;

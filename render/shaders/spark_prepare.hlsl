@@ -1,9 +1,11 @@
 // The per-spark work of the spark drawing, done once per spark and output
 // instead of once per corner: light, distance, projection, streak and size,
-// and the culling of sparks that would add nothing to the picture. Each
-// visible spark gets one PreparedSpark record, appended after those of
-// earlier dispatches of the same output, and is counted in the splat tiles
-// it covers, or listed for the drawing when it covers more.
+// and the culling of sparks that would add nothing to the picture. Every
+// spark gets a PreparedSpark record in the order of its list, the simulated
+// sparks first and the processor's after them, so that the same sparks are
+// always added up in the same order; a culled spark's record says so. A
+// visible spark is counted in the splat tiles it covers, or listed for the
+// drawing when it covers more.
 #include "spark_light.hlsli"
 #include "spark_tiles.hlsli"
 
@@ -11,6 +13,7 @@ StructuredBuffer<Particle> sparks : register(t0);
 StructuredBuffer<uint> indices : register(t1);
 StructuredBuffer<Burst> bursts : register(t2);
 ByteAddressBuffer sourceCount : register(t3); // the number of entries of `indices`, at byte g_passI0.x
+ByteAddressBuffer earlierCount : register(t4); // the records before this list's, at byte g_passI1.x when g_passI1.y
 RWStructuredBuffer<PreparedSpark> prepared : register(u0); // g_passI0.y records
 RWByteAddressBuffer arguments : register(u1);
 RWByteAddressBuffer tiles : register(u2);          // the counts of the g_passI0.z x g_passI0.w tiles
@@ -78,31 +81,27 @@ bool prepareSpark(Particle p, out PreparedSpark o) {
     return true;
 }
 
-#include "prepared_records.hlsli"
-
-// Reserves `count` records; the dispatch over the records grows to cover
-// the ones kept.
-uint reserveRecords(uint count, uint capacity) {
-    uint base = 0;
-    arguments.InterlockedAdd(kArgRecords, count, base);
-    uint excess = excessOver(base, count, capacity);
-    if (excess > 0u) {
-        arguments.InterlockedAdd(kArgRecords, 0u - excess);
+// The list's records end at `end`: the record count and the dispatch over the
+// records cover them, and so does the drawing of every record when the
+// output has no tiles.
+void noteRecords(uint end) {
+    arguments.InterlockedMax(kArgRecords, end);
+    arguments.InterlockedMax(kArgRecordGroups, (end + kRecordGroupSize - 1u) / kRecordGroupSize);
+    if (uint(g_passI0.z) * uint(g_passI0.w) == 0u) {
+        largeArguments.InterlockedMax(0, end * kVerticesPerLargeSpark);
     }
-    uint kept = base + count - excess;
-    if (kept > base) {
-        arguments.InterlockedMax(kArgRecordGroups, (kept + kRecordGroupSize - 1u) / kRecordGroupSize);
-    }
-    return base;
 }
 
-// Counts a small spark in its tiles; lists a large one, and every one when
-// the output has no tiles, for the drawing.
+// Counts a small spark in its tiles and lists a large one for the drawing;
+// nothing when the output has no tiles (every record is drawn).
 void binSpark(PreparedSpark record, uint position) {
     uint columns = uint(g_passI0.z);
     uint rows = uint(g_passI0.w);
+    if (columns * rows == 0u) {
+        return;
+    }
     TileRange r = tilesOf(record, viewSize());
-    if (columns * rows == 0u || tilesIn(r) > kMostSplatTiles) {
+    if (tilesIn(r) > kMostSplatTiles) {
         uint base = 0;
         largeArguments.InterlockedAdd(0, kVerticesPerLargeSpark, base);
         largeSparks[base / kVerticesPerLargeSpark] = position;
@@ -119,14 +118,19 @@ void binSpark(PreparedSpark record, uint position) {
 void CSPrepareSparks(uint3 id : SV_DispatchThreadID) {
     uint count = sourceCount.Load(uint(g_passI0.x));
     uint capacity = uint(g_passI0.y);
-    PreparedSpark record = (PreparedSpark)0;
-    bool visible = false;
-    if (id.x < count) {
-        visible = prepareSpark(sparks[indices[id.x]], record);
+    uint first = g_passI1.y != 0 ? min(earlierCount.Load(uint(g_passI1.x)), capacity) : 0u;
+    if (id.x == 0u) {
+        noteRecords(min(first + count, capacity));
     }
-    uint position = recordPlace(visible, capacity);
-    if (visible && position < capacity) {
-        prepared[position] = record;
+    uint position = first + id.x;
+    if (id.x >= count || position >= capacity) {
+        return; // only `capacity` records exist
+    }
+    PreparedSpark record;
+    if (prepareSpark(sparks[indices[id.x]], record)) {
         binSpark(record, position);
+    } else {
+        record = (PreparedSpark)0; // no half-width: culled
     }
+    prepared[position] = record;
 }

@@ -62,7 +62,11 @@ void CSScatterSparks(uint3 id : SV_DispatchThreadID) {
     if (id.x >= preparedArguments.Load(kArgRecords)) {
         return;
     }
-    TileRange r = tilesOf(prepared[id.x], viewSize());
+    PreparedSpark s = prepared[id.x];
+    if (!(s.halfWidth > 0.0)) {
+        return; // culled
+    }
+    TileRange r = tilesOf(s, viewSize());
     if (tilesIn(r) > kMostSplatTiles) {
         return;
     }

@@ -683,6 +683,67 @@ void OutputDeviceTest::checkSparkPicture(bool splat) {
     EXPECT_GT(total, 1.0f); // the sparks are bright enough to be compared
 }
 
+// Sparks and puffs drawn again give the same picture bit for bit, however
+// many of them overlap: a paused show's picture stands still.
+TEST_F(OutputDeviceTest, TheSameSparksAndSmokeGiveTheSamePicture) {
+    Renderer& r = *renderer;
+    SceneModel model;
+    model.width = 64;
+    model.height = 32;
+    model.flashBrightness = 0.002f;
+    model.burstSize = 0.5f;
+    model.streakSeconds = 0.025f;
+    Burst burst{};
+    burst.size = model.burstSize;
+    burst.flashBrightness = model.flashBrightness;
+    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
+    const int index = r.createOffscreenOutput(model.width, model.height, true);
+    ASSERT_EQ(index, 0);
+    const float ambient[3] = {1.0f, 1.0f, 1.0f};
+    ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
+    view.set(104, 1.0f);
+    std::vector<Particle> sparks;
+    std::vector<SmokeParticle> puffs;
+    for (int i = 0; i < 3000; ++i) { // fewer than make a frame add them by tiles
+        const float x = 20.0f + 0.01f * static_cast<float>(i % 100);
+        const float y = 10.0f + 0.1f * static_cast<float>(i / 100);
+        sparks.push_back(model.sparkAt(x, y, x - 2.0f, y));
+        SmokeParticle puff{};
+        puff.position[0] = 0.002f * static_cast<float>(i % 50);
+        puff.position[1] = 1.7f;
+        puff.position[2] = 10.0f;
+        puff.age = 1.0f;
+        puff.lifetime = 30.0f;
+        puff.size = 1.0f;
+        puff.density = 0.01f;
+        puff.seed = static_cast<uint32_t>(i);
+        puffs.push_back(puff);
+    }
+    OutputParams params = fixedExposure();
+    params.smokeLighting = false; // the last frame's bloom would light the smoke
+    std::vector<float> first;
+    std::vector<float> firstSmoke;
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(r.beginFrame());
+        EmissionLists work;
+        SimConstants constants{};
+        r.simulate(work, constants);
+        r.uploadCpuParticles(sparks.data(), sparks.size(), puffs.data(), puffs.size());
+        r.renderOutput(index, view.bytes, params, nullptr, 0, nullptr, 0);
+        ASSERT_TRUE(r.endFrame());
+        r.waitIdle();
+        const std::vector<float> scene = readHalfFloatRgb(r.outputs[0].sceneTarget);
+        const std::vector<float> smoke = readHalfFloatRgb(r.outputs[0].smokeTarget);
+        if (frame == 0) {
+            first = scene;
+            firstSmoke = smoke;
+            continue;
+        }
+        EXPECT_TRUE(scene == first) << "frame " << frame;
+        EXPECT_TRUE(smoke == firstSmoke) << "frame " << frame;
+    }
+}
+
 // The simulated sparks and the processor's together may be more than the
 // records there are: the records fill up and the count stops there.
 TEST_F(OutputDeviceTest, PreparedSparksStopAtTheirCapacity) {

@@ -187,11 +187,9 @@ TEST(Pipelines, WaveVariantsAreChosenTogether) {
         for (int i = 0; i < kPipelineCount; ++i) {
             const ShaderId id = pipelineProgram(i, wave);
             const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
-                                id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSPrepareSparksWave ||
-                                id == ShaderId::CSSplatSparksWave || id == ShaderId::CSPrepareSmokeWave;
+                                id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSSplatSparksWave;
             const bool hasVariant = i == kPipelineSparkSimulate || i == kPipelineSparkEmit ||
-                                    i == kPipelineSparkSpawnRequests || i == kPipelineSparkPrepare ||
-                                    i == kPipelineSparkSplat || i == kPipelineSmokePrepare;
+                                    i == kPipelineSparkSpawnRequests || i == kPipelineSparkSplat;
             EXPECT_EQ(isWave, wave && hasVariant) << i;
         }
     }
