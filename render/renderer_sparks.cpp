@@ -22,6 +22,10 @@ constexpr uint32_t kRecordGroupSize = 256;
 // count of their draw record.
 constexpr uint64_t kSimulatedSparkCount = kArgSparkDraw + kDrawInstanceCountOffset;
 constexpr uint32_t kScanGroups = 1;
+// The splat's groups are dealt out over this many bands of tiles (see
+// spark_tiles.hlsl): enough that every thread of the software device gets a
+// part of each band.
+constexpr uint32_t kSplatBands = 256;
 
 uint32_t tilesFor(int32_t pixels) {
     return (static_cast<uint32_t>(pixels) + kSparkTileSize - 1) / kSparkTileSize;
@@ -150,6 +154,8 @@ void Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneVi
     pass.i0[1] = output.sparkTileRows;
     pass.i0[2] = static_cast<int32_t>(tileCountOf(output));
     pass.i0[3] = halfFloatBlendTruncates ? 1 : 0;
+    const uint32_t tilesPerBand = (tileCountOf(output) + kSplatBands - 1) / kSplatBands;
+    pass.i1[0] = static_cast<int32_t>(tilesPerBand);
     setConstants(BindPoint::Compute, 1, sceneView);
     setConstants(BindPoint::Compute, 2, passConstants(pass));
 
@@ -171,8 +177,7 @@ void Renderer::splatSparks(RenderOutput& output, const UploadAllocation& sceneVi
     const uint32_t splatSources[] = {b[kPreparedSparks].srvSlot, entries.srvSlot, tiles.srvSlot};
     const uint32_t splatTargets[] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot, output.sceneTarget.uavSlot};
     bindTables(BindPoint::Compute, splatSources, splatTargets);
-    dispatch2d(pipelines[kPipelineSparkSplat], static_cast<uint32_t>(output.sparkTileColumns),
-               static_cast<uint32_t>(output.sparkTileRows));
+    dispatch2d(pipelines[kPipelineSparkSplat], kSplatBands, tilesPerBand);
 }
 
 void Renderer::drawLargeSparks(const UploadAllocation& sceneView, bool splat) {

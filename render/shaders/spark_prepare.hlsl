@@ -84,23 +84,22 @@ bool prepareSpark(Particle p, out PreparedSpark o) {
 // The list's records end at `end`: the record count and the dispatch over the
 // records cover them, and so does the drawing of every record when the
 // output has no tiles.
+// (Selects rather than branches on the pass constants: the software device
+// compiles a program anew for each value of a constant that a branch tests.)
+bool hasTiles() { return uint(g_passI0.z) * uint(g_passI0.w) != 0u; }
+
 void noteRecords(uint end) {
     arguments.InterlockedMax(kArgRecords, end);
     arguments.InterlockedMax(kArgRecordGroups, (end + kRecordGroupSize - 1u) / kRecordGroupSize);
-    if (uint(g_passI0.z) * uint(g_passI0.w) == 0u) {
-        largeArguments.InterlockedMax(0, end * kVerticesPerLargeSpark);
-    }
+    largeArguments.InterlockedMax(0, hasTiles() ? 0u : end * kVerticesPerLargeSpark);
 }
 
 // Counts a small spark in its tiles and lists a large one for the drawing;
 // nothing when the output has no tiles (every record is drawn).
 void binSpark(PreparedSpark record, uint position) {
     uint columns = uint(g_passI0.z);
-    uint rows = uint(g_passI0.w);
-    if (columns * rows == 0u) {
-        return;
-    }
     TileRange r = tilesOf(record, viewSize());
+    r.last = hasTiles() ? r.last : r.first - 1; // none
     if (tilesIn(r) > kMostSplatTiles) {
         uint base = 0;
         largeArguments.InterlockedAdd(0, kVerticesPerLargeSpark, base);

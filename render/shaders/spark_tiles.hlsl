@@ -118,10 +118,10 @@ PreparedSpark sharedSpark(PreparedSpark s, uint k) {
 // it: toward zero or to nearest.
 float3 blended(float3 sum, float3 light) {
     float3 exact = sum + light;
-    if (sumsTruncate()) {
-        exact = asfloat(asuint(exact) & 0xFFFFE000u); // the half float's ten mantissa bits
-    }
-    return f16tof32(f32tof16(exact));
+    float3 truncated = asfloat(asuint(exact) & 0xFFFFE000u); // the half float's ten mantissa bits
+    // A select: a branch on the pass constant would make the software
+    // device compile the program for its value.
+    return f16tof32(f32tof16(sumsTruncate() ? truncated : exact));
 }
 
 // The sum of the sparks listed for a tile at one of its pixels, added up as
@@ -155,12 +155,22 @@ float3 tileSum(uint first, uint count, float2 p) {
 
 // One group per tile writes every pixel of it, so no clear is needed. The
 // group is a row of threads: the software device forms its waves along x.
+// The software device gives each of its threads a fixed share of a
+// dispatch's groups, in order, and waits for the slowest; the sparks crowd
+// into a few places of the picture, so the groups are dealt out over the
+// tiles: group (x, y) takes tile x * g_passI1.x + y, the tiles being cut
+// into bands of g_passI1.x, one band for each x, so that every thread's share
+// holds a part of every band.
 [numthreads(16, 1, 1)]
 void CSSplatSparks(uint3 group : SV_GroupID, uint local : SV_GroupIndex) {
-    uint tile = group.y * tileColumns() + group.x;
+    uint tile = group.x * uint(g_passI1.x) + group.y;
+    if (tile >= tileCount()) {
+        return; // the bands' last places stay empty
+    }
+    uint2 tileXY = uint2(tile % tileColumns(), tile / tileColumns());
     uint count = tileTable.Load(tile * 4u);
     uint first = tileTable.Load((tileCount() + tile) * 4u);
-    uint2 pixel = group.xy * kSparkTileSize + uint2(local % kSparkTileSize, local / kSparkTileSize);
+    uint2 pixel = tileXY * kSparkTileSize + uint2(local % kSparkTileSize, local / kSparkTileSize);
     float2 p = float2(pixel) + 0.5;
     float3 sum = tileSum(first, count, p);
     float2 size = viewSize();

@@ -72,7 +72,7 @@ class OutputDeviceTest : public test::OutputDeviceFixture {
         ASSERT_TRUE(renderer->endFrame());
     }
 
-    void checkSparkPicture(bool splat);
+    void checkSparkPicture(bool splat, int height);
 };
 
 TEST_F(OutputDeviceTest, NoiseTextureHoldsTheNoiseTexels) {
@@ -580,24 +580,28 @@ struct SceneModel {
 // what the spark's quad gives it: at tile corners, across the target's
 // edges, along streaks of every slant and in a crowded tile, with the wave
 // programs and with the plain ones; so do all of them drawn, as a frame
-// with few sparks draws them.
+// with few sparks draws them. The taller target has more tiles than the
+// splat has bands, so that each band holds several.
 TEST_F(OutputDeviceTest, SparkPicturesFollowTheirQuadsWhetherSplattedOrDrawn) {
     for (const bool wave : {true, false}) {
         for (const bool splat : {true, false}) {
-            SCOPED_TRACE(wave ? "wave programs" : "plain programs");
-            SCOPED_TRACE(splat ? "splat" : "drawing");
-            restartRenderer(wave);
-            checkSparkPicture(splat);
+            for (const int height : {32, 80}) {
+                SCOPED_TRACE(wave ? "wave programs" : "plain programs");
+                SCOPED_TRACE(splat ? "splat" : "drawing");
+                SCOPED_TRACE(height);
+                restartRenderer(wave);
+                checkSparkPicture(splat, height);
+            }
         }
     }
 }
 
-void OutputDeviceTest::checkSparkPicture(bool splat) {
+void OutputDeviceTest::checkSparkPicture(bool splat, int height) {
     Renderer& r = *renderer;
     r.splatFromSparks = splat ? 0 : UINT64_MAX;
     SceneModel model;
     model.width = 64;
-    model.height = 32;
+    model.height = height;
     model.flashBrightness = 0.01f;
     model.burstSize = 0.5f;
     model.streakSeconds = 0.025f;
@@ -611,11 +615,12 @@ void OutputDeviceTest::checkSparkPicture(bool splat) {
     ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
     view.set(104, 1.0f); // motion streaks at 100: 0.025 s
 
+    const float bottom = static_cast<float>(height) - 0.3f;
     std::vector<Particle> sparks = {
         model.sparkAt(38.3f, 12.8f, 38.3f, 12.8f), // a round dot
         model.sparkAt(16.0f, 8.0f, 16.0f, 8.0f),   // on a corner of four tiles
         model.sparkAt(0.4f, 20.5f, 0.4f, 20.5f),   // across the left edge
-        model.sparkAt(63.8f, 31.7f, 63.8f, 31.7f), // across the bottom right corner
+        model.sparkAt(63.8f, bottom, 63.8f, bottom), // across the bottom right corner
         model.sparkAt(27.0f, 25.0f, 24.0f, 22.0f), // a short slanted streak
         model.sparkAt(58.0f, 6.0f, 20.0f, 3.0f),   // a long streak, too large for the tiles
         model.sparkAt(-6.0f, 29.0f, 12.0f, 30.0f), // a streak leaving the target
