@@ -35,5 +35,7 @@ struct GpuTexture {
 VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
                           TextureUse use, GpuTexture& out);
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture);
+// A 2D colour view of the whole of `image` (one level, one layer).
+VkResult createGpuImageView(const GpuDevice& device, VkImage image, VkFormat format, VkImageView& out);
 
 } // namespace vl

@@ -10,6 +10,7 @@
 #include "gpu/swapchain.h"
 #include "gpu/texture.h"
 #include "render/pipelines.h"
+#include "render/sky_background.h"
 
 #include <cstdint>
 #include <vector>
@@ -43,9 +44,15 @@ struct RenderOutput {
     bool captureRequested = false; // cleared when a frame begins
     void* window = nullptr;        // the HWND; null off-screen
     GpuSwapChain swapChain;
-    std::vector<GpuTexture> backBuffers; // the chain's images (not owned), with their states
+    std::vector<GpuTexture> backBuffers; // the chain's images (not owned; their views are), with their states
+    // Framebuffers on the back buffers, one each, when the composite can draw
+    // into them (the chain's format is the output's); else empty.
+    std::vector<VkFramebuffer> backBufferFramebuffers;
+    // This frame's picture went straight into the acquired back buffer.
+    bool pictureInSwapChain = false;
     // The composite's destination: the picture of an off-screen output, and
-    // for a window output the frame copied into the acquired image.
+    // for a window output the frame copied into the acquired image where it
+    // cannot be drawn there directly.
     GpuTexture offscreenTarget;
     VkFramebuffer pictureFramebuffer = VK_NULL_HANDLE;
     GpuBuffer readback;
@@ -62,6 +69,12 @@ struct RenderOutput {
     bool historyValid = false;
     GpuTexture bloomDown[kBloomLevels];
     GpuTexture bloomUp[kBloomLevels];
+    // The parts of the night background that follow only the sky and the
+    // view, at output size (see render/shaders/sky_background.hlsl). Kept
+    // while `skyBackgroundDrawn` still stands for the frame's sky.
+    GpuTexture skyBackground;
+    SkyBackgroundInputs skyBackgroundDrawn;
+    bool skyBackgroundValid = false;
     float renderScale = 0.0f; // the scales the targets were built for; 0 = not built
     float smokeScale = 0.0f;
 };

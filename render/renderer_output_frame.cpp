@@ -7,6 +7,7 @@
 #include "gpu/states.h"
 #include "render/renderer.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -18,12 +19,6 @@ constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
 
 void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
     std::memcpy(bytes + offset, &value, sizeof value);
-}
-
-float loadFloat(const uint8_t* bytes, uint32_t offset) {
-    float value = 0.0f;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
 }
 
 uint32_t groupsOf8(int32_t size) {
@@ -48,11 +43,11 @@ float clampOutputScale(float scale, float minimum) {
 
 void scaleViewConstants(const void* source, float sx, float sy, uint8_t* destination) {
     std::memcpy(destination, source, kViewConstantsBytes);
-    storeFloat(destination, 28, loadFloat(destination, 28) * sx);
-    storeFloat(destination, 32, loadFloat(destination, 32) * sx);
-    storeFloat(destination, 36, loadFloat(destination, 36) * sy);
-    storeFloat(destination, 40, 1.0f / loadFloat(destination, 32));
-    storeFloat(destination, 44, 1.0f / loadFloat(destination, 36));
+    storeFloat(destination, 28, viewRecordFloat(destination, 28) * sx);
+    storeFloat(destination, 32, viewRecordFloat(destination, 32) * sx);
+    storeFloat(destination, 36, viewRecordFloat(destination, 36) * sy);
+    storeFloat(destination, 40, 1.0f / viewRecordFloat(destination, 32));
+    storeFloat(destination, 44, 1.0f / viewRecordFloat(destination, 36));
 }
 
 UploadAllocation Renderer::scaledViewConstants(const void* viewConstants, float sx, float sy) {
@@ -76,8 +71,12 @@ void Renderer::beginTargetPass(VkFramebuffer framebuffer, const GpuProgram& prog
     info.renderArea.extent = {static_cast<uint32_t>(target.width), static_cast<uint32_t>(target.height)};
     drawFn.beginRenderPass(commandList, &info, VK_SUBPASS_CONTENTS_INLINE);
     // Flipped, so that clip-space y points up as the programs expect.
-    const VkViewport viewport{0.0f, static_cast<float>(target.height), static_cast<float>(target.width),
-                              -static_cast<float>(target.height), 0.0f, 1.0f};
+    const VkViewport viewport{0.0f,
+                              static_cast<float>(target.height),
+                              static_cast<float>(target.width),
+                              -static_cast<float>(target.height),
+                              0.0f,
+                              1.0f};
     drawFn.setViewport(commandList, 0, 1, &viewport);
     drawFn.setScissor(commandList, 0, 1, &info.renderArea);
     if (clear) {
@@ -151,7 +150,8 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
     writeTimestamp(2);
 }
 
-void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params) {
+void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView,
+                         const OutputParams& params) {
     GpuBuffer* b = particleBuffers;
     const ParticleBuffer smokeList = aliveIndex == 0 ? kSmokeAliveA : kSmokeAliveB;
     for (int i : {kSmokeRecords, smokeList, kCpuSmokeRecords, kIdentityIndices}) {
@@ -208,7 +208,8 @@ GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocat
     const uint32_t sources[] = {output.sceneTarget.srvSlot, history.srvSlot};
     const uint32_t targets[] = {next.uavSlot};
     bindTables(BindPoint::Compute, sources, targets);
-    dispatch2d(pipelines[kPipelinePersist], groupsOf8(output.sceneTarget.width), groupsOf8(output.sceneTarget.height));
+    dispatch2d(pipelines[kPipelinePersist], groupsOf8(output.sceneTarget.width),
+               groupsOf8(output.sceneTarget.height));
     transition(next, kShaderRead);
     output.persistenceIndex = 1 - p;
     output.historyValid = true;
@@ -242,7 +243,8 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         VkImageCopy region{};
         region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
         region.dstSubresource = region.srcSubresource;
-        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height), 1};
+        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height),
+                         1};
         drawFn.copyImage(commandList, coarsestDown.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
                          coarsestUp.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
         transition(coarsestUp, kShaderRead);
@@ -278,27 +280,91 @@ void Renderer::measureExposure(RenderOutput& output, const OutputParams& params)
     const uint32_t targets[] = {kNoSlot, state.uavSlot};
     bindTables(BindPoint::Compute, sources, targets);
     dispatch2d(pipelines[kPipelineExposure], 1, 1);
-    transition(state, GpuState::PixelShaderResource);
+    transition(state, GpuState::ConstantBuffer);
     writeTimestamp(5);
 }
 
-void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
-                         const void* quads, uint32_t quadCount) {
-    GpuTexture& destination = output.offscreenTarget;
-    const bool halfFloat = destination.format == kHalfFloatTargetFormat;
-    const GpuProgram& program = pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr];
-    transition(destination, GpuState::RenderTarget);
-    transition(output.smokeTarget, GpuState::PixelShaderResource);
-    if (output.pictureFramebuffer == VK_NULL_HANDLE) {
+void Renderer::drawSkyBackground(RenderOutput& output, const UploadAllocation& viewAddress,
+                                 const void* viewConstants) {
+    const SkyBackgroundInputs inputs = skyBackgroundInputs(viewConstants);
+    if (output.skyBackgroundValid && skyBackgroundCurrent(output.skyBackgroundDrawn, inputs)) {
         return;
     }
-    beginTargetPass(output.pictureFramebuffer, program, destination, false);
+    output.skyBackgroundValid = false;
+    const bool silhouette = inputs.ground == GroundKind::Hills || inputs.ground == GroundKind::TreeLine ||
+                            inputs.ground == GroundKind::City;
+    if (inputs.mode == SkyMode::None && !silhouette) {
+        return; // the composite reads nothing of it
+    }
+    const int32_t values[] = {static_cast<int32_t>(inputs.mode),
+                              silhouette ? static_cast<int32_t>(inputs.ground) : 0};
+    const GpuProgram* program = variantProgram(VariantProgram::SkyBackground, values);
+    GpuTexture& target = output.skyBackground;
+    if (program == nullptr || target.resource == VK_NULL_HANDLE) {
+        return;
+    }
+    setConstants(BindPoint::Compute, 1, viewAddress);
+    transition(target, GpuState::UnorderedAccess);
+    const uint32_t targets[] = {target.uavSlot};
+    bindTables(BindPoint::Compute, {}, targets);
+    dispatch2d(*program, groupsOf8(target.width), groupsOf8(target.height));
+    transition(target, GpuState::PixelShaderResource);
+    output.skyBackgroundDrawn = inputs;
+    output.skyBackgroundValid = true;
+}
+
+GpuTexture* Renderer::compositeIntoSwapChain(RenderOutput& output, VkFramebuffer& framebuffer) {
+    if (!output.hasWindow || !acquireSwapChainImage(output)) {
+        return nullptr;
+    }
+    const GpuSwapChain& chain = output.swapChain;
+    const uint32_t index = chain.imageIndex;
+    // The chain's images must take the composite's format and size, and be
+    // readable for captures.
+    const VkImageUsageFlags needed = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
+    if (index >= output.backBufferFramebuffers.size() || (chain.usage & needed) != needed ||
+        static_cast<int32_t>(chain.width) != output.width ||
+        static_cast<int32_t>(chain.height) != output.height) {
+        return nullptr;
+    }
+    framebuffer = output.backBufferFramebuffers[index];
+    GpuTexture& image = output.backBuffers[index];
+    image.state = GpuState::Acquired; // the whole image is drawn
+    return &image;
+}
+
+void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                         const CompositeSwitches& switches, const void* quads, uint32_t quadCount) {
+    VkFramebuffer framebuffer = output.pictureFramebuffer;
+    GpuTexture* destination = compositeIntoSwapChain(output, framebuffer);
+    output.pictureInSwapChain = destination != nullptr;
+    if (destination == nullptr) {
+        destination = &output.offscreenTarget;
+    }
+    const bool halfFloat = output.format == kHalfFloatTargetFormat;
+    const std::array<int32_t, kCompositeSwitchCount> values = switches.values();
+    const GpuProgram* program =
+        variantProgram(halfFloat ? VariantProgram::CompositeHdr : VariantProgram::CompositeSdr, values);
+    if (program == nullptr) {
+        program = &pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr]; // the general form
+    }
+    GpuBuffer& exposure = particleBuffers[kExposureState];
+    transition(*destination, GpuState::RenderTarget);
+    transition(output.smokeTarget, GpuState::PixelShaderResource);
+    transition(output.skyBackground, GpuState::PixelShaderResource);
+    transition(exposure, GpuState::ConstantBuffer);
+    if (framebuffer == VK_NULL_HANDLE) {
+        return;
+    }
+    beginTargetPass(framebuffer, *program, *destination, false);
     setConstants(BindPoint::Graphics, 1, viewAddress);
-    setConstants(BindPoint::Graphics, 2, viewAddress);
-    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot, kNoSlot,
-                                particleBuffers[kExposureState].srvSlot};
+    // Read as constants: one value for the whole picture, where a device
+    // that fetches buffer elements lane by lane pays for every pixel.
+    setConstantBuffer(BindPoint::Graphics, 2, exposure);
+    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
+                                output.skyBackground.srvSlot};
     bindTables(BindPoint::Graphics, sources, {});
-    useGraphics(program);
+    useGraphics(*program);
     drawFn.draw(commandList, 3, 1, 0, 0);
 
     if (quadCount > 0 && fontAtlas.resource != VK_NULL_HANDLE) {
@@ -319,8 +385,9 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     endTargetPass();
 }
 
-void Renderer::renderOutput(int index, const void* viewConstants, const OutputParams& params, const void* quads,
-                            uint32_t quadCount, const void* sprites, uint32_t spriteCount) {
+void Renderer::renderOutput(int index, const void* viewConstants, const OutputParams& params,
+                            const void* quads, uint32_t quadCount, const void* sprites,
+                            uint32_t spriteCount) {
     if (index < 0 || static_cast<size_t>(index) >= outputs.size() || !outputs[index].valid || deviceLost ||
         !listOpen || viewConstants == nullptr) {
         return;
@@ -334,12 +401,15 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const float width = static_cast<float>(output.width);
     const float height = static_cast<float>(output.height);
     const UploadAllocation viewAddress = uploadConstants(viewConstants, kViewConstantsBytes);
-    const UploadAllocation sceneView = scaledViewConstants(
-        viewConstants, static_cast<float>(output.sceneTarget.width) / width,
-        static_cast<float>(output.sceneTarget.height) / height);
-    const UploadAllocation smokeView = scaledViewConstants(
-        viewConstants, static_cast<float>(output.smokeTarget.width) / width,
-        static_cast<float>(output.smokeTarget.height) / height);
+    if (viewAddress.valid()) {
+        clearUnusedDirectLights(viewAddress.cpu); // the composite may evaluate a few more
+    }
+    const UploadAllocation sceneView =
+        scaledViewConstants(viewConstants, static_cast<float>(output.sceneTarget.width) / width,
+                            static_cast<float>(output.sceneTarget.height) / height);
+    const UploadAllocation smokeView =
+        scaledViewConstants(viewConstants, static_cast<float>(output.smokeTarget.width) / width,
+                            static_cast<float>(output.smokeTarget.height) / height);
 
     drawScene(output, viewAddress, sceneView, sprites, sprites != nullptr ? spriteCount : 0);
     drawSmoke(output, smokeView, params);
@@ -347,7 +417,9 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
     applyBloom(output, colour, params);
     measureExposure(output, params);
-    composite(output, colour, viewAddress, quads, quads != nullptr ? quadCount : 0);
+    drawSkyBackground(output, viewAddress, viewConstants);
+    composite(output, colour, viewAddress, compositeSwitches(viewConstants), quads,
+              quads != nullptr ? quadCount : 0);
     writeTimestamp(6);
     output.drawn = true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 26
+// The renderer's compiled shader programs, embedded in the executable: 27
 // entry points, three of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -38,8 +38,9 @@ enum class ShaderId : int {
     PSComposite,
     VSOverlay,
     PSOverlay,
+    CSSkyBackground,
 };
-inline constexpr int kShaderProgramCount = 29;
+inline constexpr int kShaderProgramCount = 30;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

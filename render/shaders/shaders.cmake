@@ -31,6 +31,7 @@ set(VL_SHADER_PROGRAMS
     "ps_composite|fullscreen|PSComposite|frag|0"
     "vs_overlay|overlay|VSOverlay|vert|0"
     "ps_overlay|overlay|PSOverlay|frag|0"
+    "cs_sky_background|sky_background|CSSkyBackground|comp|0"
 )
 
 function(vl_compile_shader_set target)

@@ -1,0 +1,43 @@
+#pragma once
+// When an output's drawn sky background (glow, Milky Way or procedural
+// stars and the ground's skyline, per pixel) still stands for the sky of
+// this frame. The background changes only with the view, the sky and ground
+// switches and the turning of the sky; the sky turns by about 0.1 pixel a
+// second on a 1080-line view, so the drawn background is kept until the
+// turn since it was drawn could move a point of the Milky Way by more than
+// a quarter of a pixel, which no picture shows.
+
+#include "render/composite_switches.h"
+
+#include <cstdint>
+
+namespace vl {
+
+inline constexpr float kSkyBackgroundTolerancePixels = 0.25f;
+
+// The fields of a view record that the sky background is drawn from.
+struct SkyBackgroundInputs {
+    SkyMode mode = SkyMode::None;
+    GroundKind ground = GroundKind::None;
+    float window[7] = {}; // centreX, halfWidth, centreY, halfHeight, pixels per unit, width, height
+    float stars = 0;
+    float horizon = 0;
+    float starDensity = 0;
+    float glowScale = 0; // 1 for an HDR output, 3 otherwise
+    float scenarioHash = 0;
+    float silhouetteTangent = 0; // the highest tangent of elevation with a skyline
+    float galactic[16] = {};     // the night sky's frame rows
+};
+
+SkyBackgroundInputs skyBackgroundInputs(const void* view);
+
+// How far (pixels) a direction of the sky can move on the view between the
+// galactic frames of two inputs with the same view window.
+float skyTurnPixels(const SkyBackgroundInputs& drawn, const SkyBackgroundInputs& now);
+
+// True when a background drawn from `drawn` may stand for `now`: the same
+// view, switches and ground, and (for the Milky Way) a turn of the sky of at
+// most kSkyBackgroundTolerancePixels.
+bool skyBackgroundCurrent(const SkyBackgroundInputs& drawn, const SkyBackgroundInputs& now);
+
+} // namespace vl
