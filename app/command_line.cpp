@@ -46,9 +46,22 @@ void readSeed(const std::wstring& value, int32_t& out) {
     }
 }
 
+// Years the C library's calendar handles everywhere; the other fields may run
+// over (2024-02-30 is the first of March) but stay far from overflowing.
+constexpr int kFirstSkyYear = 1900;
+constexpr int kLastSkyYear = 9999;
+constexpr int kSkyFieldLimit = 1000000;
+
+bool isSaneSkyTime(int year, int month, int day, int hour, int minute) {
+    const auto small = [](int field) { return field > -kSkyFieldLimit && field < kSkyFieldLimit; };
+    return year >= kFirstSkyYear && year <= kLastSkyYear && small(month) && small(day) && small(hour) &&
+           small(minute);
+}
+
 void readSkyTime(const std::wstring& value, double& out) {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (std::swscanf(value.c_str(), L"%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5) {
+    if (std::swscanf(value.c_str(), L"%d-%d-%dT%d:%d", &year, &month, &day, &hour, &minute) != 5 ||
+        !isSaneSkyTime(year, month, day, hour, minute)) {
         return;
     }
     std::tm local{};
@@ -58,7 +71,9 @@ void readSkyTime(const std::wstring& value, double& out) {
     local.tm_hour = hour;
     local.tm_min = minute;
     local.tm_sec = 0;
-    local.tm_isdst = 0;
+    // The clock on the wall at that date: the C library knows whether summer
+    // time applies there.
+    local.tm_isdst = -1;
     const std::time_t seconds = std::mktime(&local);
     if (seconds > 0) {
         out = static_cast<double>(seconds);
@@ -72,7 +87,8 @@ bool readPair(const std::wstring& value, int32_t min, int32_t max, int32_t& firs
         return false;
     }
     int32_t a = 0, b = 0;
-    if (!parseBoundedInt(value.substr(0, *x), min, max, a) || !parseBoundedInt(value.substr(*x + 1), min, max, b)) {
+    if (!parseBoundedInt(value.substr(0, *x), min, max, a) ||
+        !parseBoundedInt(value.substr(*x + 1), min, max, b)) {
         return false;
     }
     first = a;
@@ -192,7 +208,8 @@ bool readFirstArgument(const std::vector<std::wstring>& arguments, LaunchOptions
 void splitOption(const std::wstring& argument, std::wstring& name, std::wstring& value) {
     const size_t start = (!argument.empty() && (argument[0] == L'/' || argument[0] == L'-')) ? 1 : 0;
     const size_t colon = argument.find(L':', start);
-    name = toLowerMove(argument.substr(start, colon == std::wstring::npos ? std::wstring::npos : colon - start));
+    name =
+        toLowerMove(argument.substr(start, colon == std::wstring::npos ? std::wstring::npos : colon - start));
     value = colon == std::wstring::npos ? std::wstring() : argument.substr(colon + 1);
 }
 

@@ -4,6 +4,7 @@
 // device-lost flag (critical error).
 
 #include "audio/audio_engine_impl.h"
+#include "audio/voice_graph.h"
 
 #include "core/log.h"
 
@@ -157,22 +158,19 @@ bool createXAudio2(AudioOutput& out) {
     return true;
 }
 
-bool createMasteringVoice(AudioOutput& out, uint32_t& channels) {
-    HRESULT hr = out.xaudio->CreateMasteringVoice(&out.master, 2, kSampleRate, 0, nullptr, nullptr,
-                                                  AudioCategory_GameEffects);
+HRESULT createMasteringVoice(AudioOutput& out, VoiceFormat requested, VoiceFormat& actual) {
+    HRESULT hr = out.xaudio->CreateMasteringVoice(&out.master, requested.channels, requested.sampleRate, 0,
+                                                  nullptr, nullptr, AudioCategory_GameEffects);
+    if (SUCCEEDED(hr) && !out.master)
+        hr = E_POINTER;
     if (FAILED(hr)) {
         out.master = nullptr;
-        hr = out.xaudio->CreateMasteringVoice(&out.master, 0, 0, 0, nullptr, nullptr, AudioCategory_GameEffects);
-    }
-    if (FAILED(hr) || !out.master) {
-        out.master = nullptr;
-        logMessage(L"audio: no audio device (CreateMasteringVoice 0x%08X)", unsigned(hr));
-        return false;
+        return hr;
     }
     XAUDIO2_VOICE_DETAILS details = {};
     out.master->GetVoiceDetails(&details);
-    channels = details.InputChannels > 0 ? details.InputChannels : 1;
-    return true;
+    actual = {details.InputChannels, details.InputSampleRate};
+    return hr;
 }
 
 void addLimiter(AudioOutput& out, uint32_t channels) {
@@ -219,26 +217,30 @@ ReverbParameters reverbParameters() {
     return p;
 }
 
-void addReverb(AudioOutput& out) {
+HRESULT addReverb(AudioOutput& out, VoiceFormat format) {
     const XAudio2Library& library = xaudio2Library();
     IUnknown* effect = nullptr;
     HRESULT hr = library.createReverb ? library.createReverb(&effect) : E_NOTIMPL;
     if (SUCCEEDED(hr) && effect) {
-        XAUDIO2_EFFECT_DESCRIPTOR descriptor = {effect, TRUE, 2};
+        XAUDIO2_EFFECT_DESCRIPTOR descriptor = {effect, TRUE, format.channels};
         XAUDIO2_EFFECT_CHAIN chain = {1, &descriptor};
-        hr = out.xaudio->CreateSubmixVoice(&out.reverb, 2, kSampleRate, 0, 0, nullptr, &chain);
+        hr = out.xaudio->CreateSubmixVoice(&out.reverb, format.channels, format.sampleRate, 0, 0, nullptr,
+                                           &chain);
         effect->Release();
     }
-    if (FAILED(hr) || !out.reverb) {
+    if (SUCCEEDED(hr) && !out.reverb)
+        hr = E_POINTER;
+    if (FAILED(hr)) {
         out.reverb = nullptr;
-        logMessage(L"audio: reverb submix unavailable");
-        return;
+        return hr;
     }
     const ReverbParameters parameters = reverbParameters();
     out.reverb->SetEffectParameters(0, &parameters, sizeof(parameters), 0);
+    return hr;
 }
 
-bool createSourceVoices(AudioEngine::Impl& impl, AudioOutput& out) {
+// The bank's sounds: mono 16-bit PCM at the bank's rate.
+WAVEFORMATEX sourceFormat() {
     WAVEFORMATEX format = {};
     format.wFormatTag = WAVE_FORMAT_PCM;
     format.nChannels = 1;
@@ -246,20 +248,40 @@ bool createSourceVoices(AudioEngine::Impl& impl, AudioOutput& out) {
     format.nAvgBytesPerSec = kSampleRate * 2;
     format.nBlockAlign = 2;
     format.wBitsPerSample = 16;
+    return format;
+}
+
+HRESULT createSourceVoice(AudioOutput& out, Voice& voice, bool toReverb) {
+    const WAVEFORMATEX format = sourceFormat();
     XAUDIO2_SEND_DESCRIPTOR sendList[2] = {{0, out.master}, {0, out.reverb}};
-    XAUDIO2_VOICE_SENDS sends = {out.reverb ? 2u : 1u, sendList};
-    for (std::size_t i = 0; i < out.voices.size(); ++i) {
-        Voice& voice = out.voices[i];
-        voice.state = &impl.voices[i];
-        const HRESULT hr = out.xaudio->CreateSourceVoice(&voice.source, &format, XAUDIO2_VOICE_USEFILTER, 2.0f,
-                                                         &voice, &sends, nullptr);
-        if (FAILED(hr)) {
-            voice.source = nullptr;
-            logMessage(L"audio: CreateSourceVoice failed 0x%08X", unsigned(hr));
-            return false;
-        }
-    }
-    return true;
+    XAUDIO2_VOICE_SENDS sends = {toReverb ? 2u : 1u, sendList};
+    const HRESULT hr = out.xaudio->CreateSourceVoice(&voice.source, &format, XAUDIO2_VOICE_USEFILTER, 2.0f,
+                                                     &voice, &sends, nullptr);
+    if (FAILED(hr))
+        voice.source = nullptr;
+    return hr;
+}
+
+// The voice graph's steps on this output; the context is the engine's state.
+MixerSteps xaudio2Steps(AudioEngine::Impl& impl) {
+    MixerSteps steps;
+    steps.context = &impl;
+    steps.createMaster = [](void* context, VoiceFormat requested, VoiceFormat& actual) -> int32_t {
+        return createMasteringVoice(*static_cast<AudioEngine::Impl*>(context)->output, requested, actual);
+    };
+    steps.addLimiter = [](void* context, uint32_t channels) {
+        addLimiter(*static_cast<AudioEngine::Impl*>(context)->output, channels);
+    };
+    steps.createReverb = [](void* context, VoiceFormat format) -> int32_t {
+        return addReverb(*static_cast<AudioEngine::Impl*>(context)->output, format);
+    };
+    steps.createSource = [](void* context, int index, bool toReverb) -> int32_t {
+        auto& impl = *static_cast<AudioEngine::Impl*>(context);
+        Voice& voice = impl.output->voices[std::size_t(index)];
+        voice.state = &impl.voices[std::size_t(index)];
+        return createSourceVoice(*impl.output, voice, toReverb);
+    };
+    return steps;
 }
 
 } // namespace
@@ -274,11 +296,12 @@ bool startAudioOutput(AudioEngine::Impl& impl) {
     }
     if (!defaultEndpointExists() || !createXAudio2(out)) return false;
     out.xaudio->RegisterForCallbacks(&out.callback);
-    if (!createMasteringVoice(out, impl.channels)) return false;
-    addLimiter(out, impl.channels);
-    addReverb(out);
-    impl.reverbAvailable = out.reverb != nullptr;
-    if (!createSourceVoices(impl, out)) return false;
+    VoiceGraph graph;
+    const bool built = buildVoiceGraph(xaudio2Steps(impl), kVoiceCount, graph);
+    impl.channels = graph.channels;
+    impl.reverbAvailable = graph.reverb;
+    if (!built)
+        return false;
     out.master->SetVolume(masterVolume(impl.settings), 0);
     return true;
 }

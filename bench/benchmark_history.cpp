@@ -30,21 +30,14 @@ bool loadRecordFile(const std::wstring& path, const std::wstring& name, Benchmar
                     std::vector<std::string>& warnings) {
     const std::string displayName = toNarrow(name);
     std::string bytes;
+    std::string warning;
     if (!readFile(path, bytes)) {
-        warnings.push_back(displayName + ": could not be read (skipped)");
-        return false;
+        warning = displayName + ": could not be read (skipped)";
+    } else if (readRecordText(bytes, displayName, record, warning)) {
+        return true;
     }
-    JsonValue root;
-    std::string error;
-    if (!JsonValue::parse(bytes, root, &error)) {
-        warnings.push_back(displayName + ": not valid JSON (" + error + "), skipped");
-        return false;
-    }
-    if (!benchmarkRecordFromJson(root, record)) {
-        warnings.push_back(displayName + ": not a benchmark record, skipped");
-        return false;
-    }
-    return true;
+    warnings.push_back(std::move(warning));
+    return false;
 }
 
 template <typename Match>
@@ -59,6 +52,21 @@ const BenchmarkRecord* newestWhere(const std::vector<BenchmarkRecord>& records, 
 }
 
 } // namespace
+
+bool readRecordText(std::string_view text, const std::string& fileName, BenchmarkRecord& record,
+                    std::string& warning) {
+    JsonValue root;
+    std::string error;
+    if (!JsonValue::parse(text, root, &error)) {
+        warning = fileName + ": not valid JSON (" + error + "), skipped";
+        return false;
+    }
+    if (!benchmarkRecordFromJson(root, record)) {
+        warning = fileName + ": not a benchmark record, skipped";
+        return false;
+    }
+    return true;
+}
 
 std::wstring recordFileStem(const std::string& id) {
     std::string stem = id;

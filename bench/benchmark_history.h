@@ -8,6 +8,7 @@
 #include "bench/benchmark_record.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -33,6 +34,12 @@ class BenchmarkHistory {
     // Newest record on any other card (of `kind` unless it is empty), or null.
     const BenchmarkRecord* findNewestOnOtherGpu(const std::string& gpuKey, const std::string& kind) const;
 };
+
+// The record held by the text of one record file (`fileName`, UTF-8, names
+// it in the warning). False, with the warning of a skipped file, when the
+// text is not JSON or not a benchmark record; `record` is then unchanged.
+bool readRecordText(std::string_view text, const std::string& fileName, BenchmarkRecord& record,
+                    std::string& warning);
 
 // The file name stem of a record: its id with every byte other than "-", "_",
 // digits and ASCII letters replaced by "_", or "record" when that is empty.

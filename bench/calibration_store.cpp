@@ -46,20 +46,9 @@ StoreFile readStoreFile(const std::wstring& path, StoreContent& content) {
         return StoreFile::Missing;
     }
     std::string bytes;
-    JsonValue root;
-    if (!readFile(path, bytes) || !JsonValue::parse(bytes, root, nullptr) || root.kind != JsonKind::Object) {
+    if (!readFile(path, bytes) || !readCalibrationText(bytes, content.entries, content.lastGpuKey)) {
         return StoreFile::Unreadable;
     }
-    const JsonValue& list = root.member("entries");
-    if (list.kind == JsonKind::Array) {
-        for (const JsonValue& element : list.elements) {
-            CalibrationEntry entry;
-            if (calibrationEntryFromJson(element, entry)) {
-                content.entries.push_back(std::move(entry));
-            }
-        }
-    }
-    content.lastGpuKey = jsonGetString(root, "lastGpuKey");
     return StoreFile::Loaded;
 }
 
@@ -159,6 +148,26 @@ bool calibrationEntryFromJson(const JsonValue& value, CalibrationEntry& out) {
     entry.renderScale = jsonToFloat(value.member("renderScale"), 1.0f);
     entry.details = value.member("details");
     out = std::move(entry);
+    return true;
+}
+
+bool readCalibrationText(std::string_view text, std::vector<CalibrationEntry>& entries,
+                         std::string& lastGpuKey) {
+    JsonValue root;
+    if (!JsonValue::parse(text, root, nullptr) || root.kind != JsonKind::Object) {
+        return false;
+    }
+    entries.clear();
+    const JsonValue& list = root.member("entries");
+    if (list.kind == JsonKind::Array) {
+        for (const JsonValue& element : list.elements) {
+            CalibrationEntry entry;
+            if (calibrationEntryFromJson(element, entry)) {
+                entries.push_back(std::move(entry));
+            }
+        }
+    }
+    lastGpuKey = jsonGetString(root, "lastGpuKey");
     return true;
 }
 

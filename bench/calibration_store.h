@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vl {
@@ -33,6 +34,12 @@ struct CalibrationEntry {
 JsonValue calibrationEntryToJson(const CalibrationEntry& entry);
 // False (and `out` untouched) unless `value` is an object whose "gpuKey" is a string.
 bool calibrationEntryFromJson(const JsonValue& value, CalibrationEntry& out);
+
+// The entries and the remembered card of the text of a calibration file.
+// False, with both untouched, when the text is not JSON or its root is not
+// an object.
+bool readCalibrationText(std::string_view text, std::vector<CalibrationEntry>& entries,
+                         std::string& lastGpuKey);
 
 class CalibrationStore {
   public:

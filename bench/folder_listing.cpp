@@ -1,8 +1,22 @@
 #include "bench/folder_listing.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace vl {
+
+ListingStatus listJsonFiles(const std::wstring& folder, std::vector<std::wstring>& names) {
+    names.clear();
+    std::vector<FolderEntry> entries;
+    const ListingStatus status = listFolderEntries(folder, entries);
+    for (FolderEntry& entry : entries) {
+        if (!entry.isFolder && hasJsonExtension(entry.name)) {
+            names.push_back(std::move(entry.name));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return status;
+}
 
 // ASCII letters only, so the test does not depend on the process locale.
 bool hasJsonExtension(const std::wstring& name) {

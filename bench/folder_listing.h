@@ -1,12 +1,12 @@
 #pragma once
-// Listing of the record files of a folder (platform halves). Thread-safe.
+// Listing of the record files of a folder. Thread-safe.
+
+#include "core/folder_entries.h"
 
 #include <string>
 #include <vector>
 
 namespace vl {
-
-enum class ListingStatus { Listed, FolderMissing, Failed };
 
 // Names (without folder) of the entries of `folder` that are not folders and
 // whose names end in ".json" in any letter case, sorted. An existing folder

@@ -9,10 +9,18 @@
 namespace vl {
 namespace {
 
-bool isCSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHexDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isCSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool startsWithNoCase(std::string_view text, size_t at, std::string_view word) {
     if (text.size() - at < word.size()) {
@@ -31,8 +39,8 @@ size_t scanNan(std::string_view text, size_t at) {
     size_t end = at + 3;
     if (end < text.size() && text[end] == '(') {
         size_t k = end + 1;
-        while (k < text.size() && (isDigit(text[k]) || std::isalpha(static_cast<unsigned char>(text[k])) ||
-                                   text[k] == '_')) {
+        while (k < text.size() &&
+               (isDigit(text[k]) || std::isalpha(static_cast<unsigned char>(text[k])) || text[k] == '_')) {
             ++k;
         }
         if (k < text.size() && text[k] == ')') {
@@ -99,14 +107,18 @@ double outOfRangeValue(std::string_view number, bool hex, char exponentLetter) {
         }
         ++digitIndex;
     }
+    // The written exponent is saturated far beyond any double's range, so
+    // adding the mantissa's own power below can never overflow.
+    constexpr long long kExponentLimit = 1LL << 60;
     long long exponent = 0;
     if (exponentAt < number.size()) {
         const char* first = number.data() + exponentAt + 1;
         first += (*first == '+') ? 1 : 0;
         const auto result = std::from_chars(first, number.data() + number.size(), exponent);
         if (result.ec == std::errc::result_out_of_range) {
-            exponent = (*first == '-') ? -(1LL << 60) : (1LL << 60);
+            exponent = (*first == '-') ? -kExponentLimit : kExponentLimit;
         }
+        exponent = std::clamp(exponent, -kExponentLimit, kExponentLimit);
     }
     const long long leadingPower = static_cast<long long>(point) - 1 - firstSignificant;
     const long long scale = hex ? leadingPower * 4 + exponent : leadingPower + exponent;
@@ -134,7 +146,8 @@ size_t scanCNumber(std::string_view text, double& value) {
         end = scanNan(text, k);
         magnitude = std::numeric_limits<double>::quiet_NaN();
     } else {
-        const bool hex = startsWithNoCase(text, k, "0x") && scanMantissaAndExponent(text, k + 2, true, 'p') > k + 2;
+        const bool hex =
+            startsWithNoCase(text, k, "0x") && scanMantissaAndExponent(text, k + 2, true, 'p') > k + 2;
         const size_t start = hex ? k + 2 : k;
         const char exponentLetter = hex ? 'p' : 'e';
         end = scanMantissaAndExponent(text, start, hex, exponentLetter);
@@ -155,13 +168,15 @@ size_t scanCNumber(std::string_view text, double& value) {
 
 std::string formatFixed(double value, int precision) {
     char buffer[400];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, precision);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
 std::string formatGeneral(double value, int precision) {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, precision);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 

@@ -12,7 +12,8 @@ namespace vl {
 // Writes `bytes` to a temporary file beside `path` (unique to this process and
 // call), flushes it to disk, then moves it over `path`. A reader, or a crash at
 // any moment, sees either the whole old file or the whole new one. On failure
-// the old file is untouched and no temporary file is left behind.
+// the old file is untouched and no temporary file is left behind; temporary
+// files that crashed writers of `path` left are removed first.
 bool writeFileAtomic(const std::wstring& path, std::string_view bytes);
 
 // Result of creating a file that must not exist yet.
@@ -27,6 +28,15 @@ ExclusiveWrite writeFileExclusive(const std::wstring& path, std::string_view byt
 // Renames `from` to `to` unless `to` exists (platform half of writeFileExclusive).
 enum class MoveResult { Moved, TargetExists, Failed };
 MoveResult moveFileNoReplace(const std::wstring& from, const std::wstring& to);
+
+// Renames `from` over `to`, replacing it, and makes the rename durable
+// (platform half of writeFileAtomic).
+bool replaceFile(const std::wstring& from, const std::wstring& to);
+
+// Creates `path` only when no entry has that name, writes `bytes` and flushes
+// them to disk (platform half). A failed write removes the file again.
+enum class NewFile { Written, NameTaken, Failed };
+NewFile writeNewFile(const std::wstring& path, std::string_view bytes);
 
 // True when `path` names an existing file or folder (platform half).
 bool pathExists(const std::wstring& path);
@@ -44,14 +54,23 @@ bool fileSize(const std::wstring& path, uint64_t& size);
 // The portable part of readFile: drops EF BB BF from a text longer than 2 bytes.
 void stripUtf8Bom(std::string& bytes);
 
-// Opens a file for binary reading; null on failure (platform half).
+// Opens a file for binary reading; null on failure (platform half). Other
+// processes may read, write, replace or delete the file meanwhile; a file
+// another process holds without sharing is waited for briefly.
 std::FILE* openForReading(const std::wstring& path);
 
-// Opens a file for binary writing, appended to or started afresh; null on
-// failure (platform half).
-std::FILE* openForWriting(const std::wstring& path, bool append);
+// Opens a file for appending that other processes may read and append to at
+// the same time; every write goes to the end. `restart` empties it first.
+// Unbuffered, so each write call reaches the file whole. Null on failure
+// (platform half).
+std::FILE* openSharedForAppending(const std::wstring& path, bool restart);
 
-// The temporary name used for one atomic write of `path`.
+// A new temporary name for one write of `path`: "<path>.<process id>-<serial>.tmp"
+// in hexadecimal, the serial counting the calls of this process.
 std::wstring temporaryPathFor(const std::wstring& path);
+
+// Removes the temporary files of earlier writes of `path` that no live writer
+// holds: those whose writing process has ended, and any older than a minute.
+void removeStaleTemporaryFiles(const std::wstring& path);
 
 } // namespace vl

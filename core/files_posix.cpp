@@ -40,27 +40,47 @@ void syncParentFolder(const std::string& path) {
 
 } // namespace
 
-bool writeFileAtomic(const std::wstring& path, std::string_view bytes) {
-    const std::string target = toNarrow(path);
-    const std::string temporary = toNarrow(temporaryPathFor(path));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+NewFile writeNewFile(const std::wstring& path, std::string_view bytes) {
+    const std::string name = toNarrow(path);
+    const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
-        return false;
+        return errno == EEXIST ? NewFile::NameTaken : NewFile::Failed;
     }
     const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
+    if (!written || !closed) {
+        ::unlink(name.c_str());
+        return NewFile::Failed;
+    }
+    return NewFile::Written;
+}
+
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    const std::string target = toNarrow(to);
+    if (::rename(toNarrow(from).c_str(), target.c_str()) != 0) {
         return false;
     }
     syncParentFolder(target);
     return true;
 }
 
-FILE* openForReading(const std::wstring& path) { return std::fopen(toNarrow(path).c_str(), "rb"); }
+FILE* openForReading(const std::wstring& path) {
+    return std::fopen(toNarrow(path).c_str(), "rb");
+}
 
-FILE* openForWriting(const std::wstring& path, bool append) {
-    return std::fopen(toNarrow(path).c_str(), append ? "ab" : "wb");
+FILE* openSharedForAppending(const std::wstring& path, bool restart) {
+    const int fd = ::open(toNarrow(path).c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | (restart ? O_TRUNC : 0), 0644);
+    if (fd < 0) {
+        return nullptr;
+    }
+    FILE* file = ::fdopen(fd, "ab");
+    if (file == nullptr) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    return file;
 }
 
 bool fileSize(const std::wstring& path, uint64_t& size) {

@@ -1,6 +1,8 @@
 #include "core/files.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 namespace vl {
@@ -19,40 +21,89 @@ bool writeAll(HANDLE file, std::string_view bytes) {
     return true;
 }
 
+// A reader waits this long at most for a writer that holds the file.
+constexpr int kSharingAttempts = 100;
+constexpr DWORD kSharingRetryMs = 10;
+
+// A C stream that owns `file` (closed with it); null, with the handle
+// closed, when no stream could be made.
+FILE* streamOnHandle(HANDLE file, int flags, const char* mode) {
+    if (file == INVALID_HANDLE_VALUE) {
+        return nullptr;
+    }
+    const int descriptor = _open_osfhandle(reinterpret_cast<intptr_t>(file), flags);
+    if (descriptor < 0) {
+        CloseHandle(file);
+        return nullptr;
+    }
+    FILE* stream = _fdopen(descriptor, mode);
+    if (stream == nullptr) {
+        _close(descriptor);
+    }
+    return stream;
+}
+
 } // namespace
 
-bool writeFileAtomic(const std::wstring& path, std::string_view bytes) {
-    const std::wstring temporary = temporaryPathFor(path);
-    HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+NewFile writeNewFile(const std::wstring& path, std::string_view bytes) {
+    HANDLE file =
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        return false;
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? NewFile::NameTaken
+                                                                           : NewFile::Failed;
     }
     // The new bytes reach the disk before the move, so a crash cannot leave
     // a replaced file whose contents were never written.
     const bool written = writeAll(file, bytes) && FlushFileBuffers(file);
     const bool closed = CloseHandle(file) != 0;
-    if (!written || !closed ||
-        !MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileW(temporary.c_str());
-        return false;
+    if (!written || !closed) {
+        DeleteFileW(path.c_str());
+        return NewFile::Failed;
     }
-    return true;
+    return NewFile::Written;
 }
 
+bool replaceFile(const std::wstring& from, const std::wstring& to) {
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+// Readers share everything, so a writer may replace or delete the file while
+// it is read (the reader keeps the bytes it opened). A file another program
+// holds without sharing, or that is just being moved, is tried again briefly.
 FILE* openForReading(const std::wstring& path) {
-    FILE* file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), L"rb") != 0) {
-        return nullptr;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 1;; ++attempt) {
+        file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION ||
+            attempt == kSharingAttempts) {
+            break;
+        }
+        Sleep(kSharingRetryMs);
     }
-    return file;
+    return streamOnHandle(file, _O_RDONLY | _O_BINARY, "rb");
 }
 
-FILE* openForWriting(const std::wstring& path, bool append) {
-    FILE* file = nullptr;
-    if (_wfopen_s(&file, path.c_str(), append ? L"ab" : L"wb") != 0) {
-        return nullptr;
+// Append-only access makes the system put every write at the end, also
+// when another process appended since; full sharing lets other processes
+// open the same file for reading and appending.
+FILE* openSharedForAppending(const std::wstring& path, bool restart) {
+    constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    if (restart) {
+        HANDLE emptied = CreateFileW(path.c_str(), GENERIC_WRITE, kShareAll, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (emptied != INVALID_HANDLE_VALUE) {
+            CloseHandle(emptied);
+        }
     }
-    return file;
+    HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA | SYNCHRONIZE, kShareAll, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    FILE* stream = streamOnHandle(file, _O_WRONLY | _O_APPEND | _O_BINARY, "ab");
+    if (stream != nullptr) {
+        std::setvbuf(stream, nullptr, _IONBF, 0);
+    }
+    return stream;
 }
 
 bool fileSize(const std::wstring& path, uint64_t& size) {

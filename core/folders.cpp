@@ -29,10 +29,12 @@ std::wstring benchmarksFolder() {
     return folder;
 }
 
+// Without a pictures folder the data folder itself takes the pictures; it
+// already is the program's own folder.
 std::wstring picturesFolder() {
-    std::wstring base = picturesBase();
+    const std::wstring base = picturesBase();
     if (base.empty()) {
-        base = dataFolder();
+        return dataFolder();
     }
     const std::wstring folder = appendPath(base, L"Velarion");
     ensureDirectory(folder);

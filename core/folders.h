@@ -31,4 +31,10 @@ std::wstring picturesBase();
 // Used when localAppDataBase() is empty; ends with a separator on Windows.
 std::wstring temporaryBase();
 
+// The Windows system folder, where the programs that come with Windows live;
+// a program started from there by its full path cannot be replaced by a file
+// of the same name in the program's or the current folder. Empty when it
+// cannot be read, and natively.
+std::wstring systemFolder();
+
 } // namespace vl

@@ -27,13 +27,21 @@ bool makeOneLevel(const std::string& path) {
 
 } // namespace
 
-std::wstring localAppDataBase() { return homeSubfolder(L"XDG_DATA_HOME", L".local/share"); }
+std::wstring localAppDataBase() {
+    return homeSubfolder(L"XDG_DATA_HOME", L".local/share");
+}
 
-std::wstring picturesBase() { return homeSubfolder(L"XDG_PICTURES_DIR", L"Pictures"); }
+std::wstring picturesBase() {
+    return homeSubfolder(L"XDG_PICTURES_DIR", L"Pictures");
+}
 
 std::wstring temporaryBase() {
     auto tmp = environmentVariable(L"TMPDIR");
     return tmp && !tmp->empty() ? *tmp : std::wstring(L"/tmp");
+}
+
+std::wstring systemFolder() {
+    return {};
 }
 
 bool ensureDirectory(const std::wstring& path) {
@@ -45,7 +53,8 @@ bool ensureDirectory(const std::wstring& path) {
     if (::stat(narrow.c_str(), &info) == 0) {
         return S_ISDIR(info.st_mode);
     }
-    for (size_t slash = narrow.find('/', 1); slash != std::string::npos; slash = narrow.find('/', slash + 1)) {
+    for (size_t slash = narrow.find('/', 1); slash != std::string::npos;
+         slash = narrow.find('/', slash + 1)) {
         if (!makeOneLevel(narrow.substr(0, slash))) {
             return false;
         }

@@ -2,6 +2,8 @@
 
 #include <vector>
 #include <windows.h>
+
+// After windows.h, which they build on.
 #include <knownfolders.h>
 #include <shlobj.h>
 
@@ -20,14 +22,24 @@ std::wstring knownFolder(REFKNOWNFOLDERID id) {
 
 } // namespace
 
-std::wstring localAppDataBase() { return knownFolder(FOLDERID_LocalAppData); }
+std::wstring localAppDataBase() {
+    return knownFolder(FOLDERID_LocalAppData);
+}
 
-std::wstring picturesBase() { return knownFolder(FOLDERID_Pictures); }
+std::wstring picturesBase() {
+    return knownFolder(FOLDERID_Pictures);
+}
 
 std::wstring temporaryBase() {
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
     return length > 0 && length <= MAX_PATH ? std::wstring(buffer, length) : std::wstring();
+}
+
+std::wstring systemFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
 bool ensureDirectory(const std::wstring& path) {

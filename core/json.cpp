@@ -21,6 +21,15 @@ JsonValue::JsonValue(JsonValue&& other) noexcept
     other.members.clear();
 }
 
+// The copy is made before anything of this value is released, because
+// `other` may be one of this value's own members or elements.
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this != &other) {
+        *this = JsonValue(other);
+    }
+    return *this;
+}
+
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this != &other) {
         JsonValue taken(std::move(other));

@@ -30,7 +30,8 @@ struct JsonValue {
     JsonValue(std::string value);
 
     JsonValue(const JsonValue&) = default;
-    JsonValue& operator=(const JsonValue&) = default;
+    // Deep copy; the source may live inside this value (v = v.member("a")).
+    JsonValue& operator=(const JsonValue& other);
     // Moves leave the source Null and empty.
     JsonValue(JsonValue&& other) noexcept;
     JsonValue& operator=(JsonValue&& other) noexcept;

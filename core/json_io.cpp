@@ -6,12 +6,56 @@
 #include "core/json.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace vl {
 namespace {
 
 constexpr int kMaxDepth = 201;
+
+using Members = std::vector<std::pair<std::string, JsonValue>>;
+
+// Members as read, in file order: a repeated key keeps the position of its
+// first occurrence and takes the value of its last, as set() one by one
+// would, but in n log n steps, so an object of many members reads quickly.
+void mergeRepeatedKeys(Members& members) {
+    if (members.size() < 2) {
+        return;
+    }
+    std::vector<size_t> byKey(members.size());
+    std::iota(byKey.begin(), byKey.end(), size_t{0});
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](size_t a, size_t b) { return members[a].first < members[b].first; });
+    std::vector<bool> repeated(members.size(), false);
+    bool anyRepeated = false;
+    for (size_t run = 0; run < byKey.size();) {
+        size_t end = run + 1;
+        while (end < byKey.size() && members[byKey[end]].first == members[byKey[run]].first) {
+            repeated[byKey[end++]] = true;
+        }
+        if (end - run > 1) {
+            members[byKey[run]].second = std::move(members[byKey[end - 1]].second);
+            anyRepeated = true;
+        }
+        run = end;
+    }
+    if (!anyRepeated) {
+        return;
+    }
+    size_t kept = 0;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (!repeated[i]) {
+            if (kept != i) {
+                members[kept] = std::move(members[i]);
+            }
+            ++kept;
+        }
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+}
 
 struct JsonParser {
     std::string_view text;
@@ -111,7 +155,7 @@ bool JsonParser::parseObject(JsonValue& value, int depth) {
         if (!parseValue(member, depth + 1)) {
             return false;
         }
-        value.set(std::move(key), std::move(member));
+        value.members.emplace_back(std::move(key), std::move(member));
         skipWhitespace();
         if (atEnd()) {
             return fail("expected ',' or '}'");
@@ -121,6 +165,7 @@ bool JsonParser::parseObject(JsonValue& value, int depth) {
             ++position;
         } else if (next == '}') {
             ++position;
+            mergeRepeatedKeys(value.members);
             return true;
         } else {
             return fail("expected ',' or '}'");
@@ -169,7 +214,6 @@ bool JsonParser::parseNumber(JsonValue& value) {
     value = JsonValue(number);
     return true;
 }
-
 
 // Reads the four digits after a backslash-u; the position is at the first digit.
 bool JsonParser::readHex4(uint32_t& unit) {
@@ -267,11 +311,21 @@ void writeString(std::string& out, std::string_view text) {
     out += '"';
     for (const char c : text) {
         switch (c) {
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 static constexpr char kHex[] = "0123456789abcdef";
@@ -325,10 +379,18 @@ bool JsonValue::parse(std::string_view text, JsonValue& value, std::string* erro
 
 void JsonValue::write(std::string& out, int indent, int depth) const {
     switch (kind) {
-    case JsonKind::Null: out += "null"; return;
-    case JsonKind::Bool: out += boolValue ? "true" : "false"; return;
-    case JsonKind::Number: writeNumber(out, number); return;
-    case JsonKind::String: writeString(out, text); return;
+    case JsonKind::Null:
+        out += "null";
+        return;
+    case JsonKind::Bool:
+        out += boolValue ? "true" : "false";
+        return;
+    case JsonKind::Number:
+        writeNumber(out, number);
+        return;
+    case JsonKind::String:
+        writeString(out, text);
+        return;
     case JsonKind::Array:
         if (elements.empty()) {
             out += "[]";

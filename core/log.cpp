@@ -40,9 +40,13 @@ std::wstring formatLogLine(const LocalClock& clock, unsigned long threadId, std:
                       clock.millisecond, threadId, message.c_str());
 }
 
-bool logFileShouldRestart(uint64_t size) { return size > kLogRestartSize; }
+bool logFileShouldRestart(uint64_t size) {
+    return size > kLogRestartSize;
+}
 
-std::wstring logFilePath() { return appendPath(dataFolder(), L"log.txt"); }
+std::wstring logFilePath() {
+    return appendPath(dataFolder(), L"log.txt");
+}
 
 void logMessage(const wchar_t* format, ...) {
     va_list args;
@@ -68,7 +72,9 @@ void openLogFile(const std::wstring& path) {
     }
     uint64_t size = 0;
     const bool restart = fileSize(path, size) && logFileShouldRestart(size);
-    file.stream = openForWriting(path, !restart);
+    // Shared, so that a second process with logging on (a child run of the
+    // settings dialog or the benchmarks window) appends to the same file.
+    file.stream = openSharedForAppending(path, restart);
     if (file.stream != nullptr) {
         writeBomIfEmpty(file.stream);
     }

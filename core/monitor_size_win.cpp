@@ -1,13 +1,9 @@
-#include "core/monitor_size.h"
+#include "core/monitor_size_win.h"
 
-#include <string>
-#include <vector>
-#include <windows.h>
+#include "core/monitor_size.h"
 
 namespace vl {
 namespace {
-
-constexpr DWORD kEdidBufferSize = 512;
 
 // "\\?\DISPLAY#ABC1234#5&1a2b&0&UID256#{guid}" -> "DISPLAY", "ABC1234", "5&1a2b&0&UID256", ...
 std::vector<std::wstring> interfacePathParts(std::wstring id) {
@@ -29,17 +25,35 @@ std::vector<std::wstring> interfacePathParts(std::wstring id) {
 bool readEdid(const std::vector<std::wstring>& parts, std::vector<uint8_t>& edid) {
     const std::wstring key = L"SYSTEM\\CurrentControlSet\\Enum\\" + parts[0] + L"\\" + parts[1] + L"\\" +
                              parts[2] + L"\\Device Parameters";
-    edid.assign(kEdidBufferSize, 0);
-    DWORD size = kEdidBufferSize;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), L"EDID", RRF_RT_REG_BINARY, nullptr, edid.data(),
-                     &size) != ERROR_SUCCESS) {
-        return false;
-    }
-    edid.resize(size);
-    return true;
+    return readRegistryBinary(HKEY_LOCAL_MACHINE, key, L"EDID", edid);
 }
 
 } // namespace
+
+// The value's size is asked for first: a monitor with many extension blocks
+// has an EDID of several hundred bytes. A value that grows between the two
+// calls is read again.
+bool readRegistryBinary(HKEY root, const std::wstring& key, const wchar_t* name,
+                        std::vector<uint8_t>& bytes) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        DWORD size = 0;
+        if (RegGetValueW(root, key.c_str(), name, RRF_RT_REG_BINARY, nullptr, nullptr, &size) !=
+            ERROR_SUCCESS) {
+            return false;
+        }
+        bytes.assign(size, 0);
+        const LSTATUS status =
+            RegGetValueW(root, key.c_str(), name, RRF_RT_REG_BINARY, nullptr, bytes.data(), &size);
+        if (status == ERROR_SUCCESS) {
+            bytes.resize(size);
+            return true;
+        }
+        if (status != ERROR_MORE_DATA) {
+            return false;
+        }
+    }
+    return false;
+}
 
 bool monitorPhysicalSize(const wchar_t* deviceName, int widthPx, int heightPx, MonitorPhysicalSize& out) {
     if (deviceName == nullptr) {

@@ -19,6 +19,9 @@ struct LocalClock {
 LocalClock localClockNow();
 unsigned long currentThreadId();
 uint32_t currentProcessId();
+// False when no process of that id runs (also for ids no process can have);
+// true for a running process, including one this process may not open.
+bool processIsRunning(uint32_t processId);
 
 // The debugger's output on Windows; nothing natively.
 void debugOutput(const std::wstring& text);

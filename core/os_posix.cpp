@@ -2,6 +2,9 @@
 
 #include "core/text.h"
 
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <sys/syscall.h>
@@ -18,9 +21,22 @@ LocalClock localClockNow() {
             static_cast<unsigned>(local.tm_sec), static_cast<unsigned>(now.tv_nsec / 1000000)};
 }
 
-unsigned long currentThreadId() { return static_cast<unsigned long>(syscall(SYS_gettid)); }
+unsigned long currentThreadId() {
+    return static_cast<unsigned long>(syscall(SYS_gettid));
+}
 
-uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
+uint32_t currentProcessId() {
+    return static_cast<uint32_t>(getpid());
+}
+
+// kill() with signal 0 only asks; ids that do not fit a positive pid_t would
+// name process groups instead, so they never count as running.
+bool processIsRunning(uint32_t processId) {
+    if (processId == 0 || processId > static_cast<uint32_t>(INT32_MAX)) {
+        return false;
+    }
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
 
 void debugOutput(const std::wstring&) {}
 
@@ -32,6 +48,8 @@ std::optional<std::wstring> environmentVariable(const wchar_t* name) {
     return toWide(value);
 }
 
-wchar_t pathSeparator() { return L'/'; }
+wchar_t pathSeparator() {
+    return L'/';
+}
 
 } // namespace vl

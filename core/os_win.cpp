@@ -11,11 +11,33 @@ LocalClock localClockNow() {
     return {time.wHour, time.wMinute, time.wSecond, time.wMilliseconds};
 }
 
-unsigned long currentThreadId() { return GetCurrentThreadId(); }
+unsigned long currentThreadId() {
+    return GetCurrentThreadId();
+}
 
-uint32_t currentProcessId() { return GetCurrentProcessId(); }
+uint32_t currentProcessId() {
+    return GetCurrentProcessId();
+}
 
-void debugOutput(const std::wstring& text) { OutputDebugStringW(text.c_str()); }
+// A process that ended but whose handle someone still holds can be opened;
+// its exit code tells that it no longer runs.
+bool processIsRunning(uint32_t processId) {
+    if (processId == 0) {
+        return false;
+    }
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (process == nullptr) {
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    }
+    DWORD exitCode = 0;
+    const bool running = GetExitCodeProcess(process, &exitCode) && exitCode == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+void debugOutput(const std::wstring& text) {
+    OutputDebugStringW(text.c_str());
+}
 
 // Asks for the length first, so a value longer than any fixed buffer is read
 // whole instead of being cut or left unread.
@@ -38,6 +60,8 @@ std::optional<std::wstring> environmentVariable(const wchar_t* name) {
     return std::nullopt;
 }
 
-wchar_t pathSeparator() { return L'\\'; }
+wchar_t pathSeparator() {
+    return L'\\';
+}
 
 } // namespace vl

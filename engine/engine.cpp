@@ -157,7 +157,7 @@ bool Engine::initialize(const Settings& newSettings, const std::vector<EngineVie
     AdapterInfo adapter;
     const bool useWarp = options.forceWarp || settings.GpuAcceleration == 0;
     if (!selectAdapter(settings.Adapter, useWarp, adapter) && !selectAdapter(L"", true, adapter)) {
-        setError(error, L"No Direct3D 12 adapter is available.");
+        setError(error, L"No Vulkan adapter is available.");
         return false;
     }
 

@@ -1,19 +1,11 @@
 #include "render/adapter_ids.h"
 
+#include "core/com_object.h"
+
 #include <dxgi1_4.h>
 #include <windows.h>
 
 namespace vl {
-namespace {
-
-template <typename T> void release(T*& object) {
-    if (object != nullptr) {
-        object->Release();
-        object = nullptr;
-    }
-}
-
-} // namespace
 
 bool platformAdapterIds(uint64_t luid, PlatformAdapterIds& out) {
     if (luid == 0) {
@@ -40,8 +32,8 @@ bool platformAdapterIds(uint64_t luid, PlatformAdapterIds& out) {
             out.driverVersion = static_cast<uint64_t>(version.QuadPart);
         }
     }
-    release(adapter);
-    release(factory);
+    releaseCom(adapter);
+    releaseCom(factory);
     return found;
 }
 

@@ -20,4 +20,52 @@ uint32_t refreshFromFrequency(uint32_t frequency) {
     return frequency >= 2 ? frequency : 60;
 }
 
+namespace {
+
+const OutputDescription* outputOf(const DisplayInfo& display, const std::vector<OutputDescription>& outputs) {
+    if (display.monitor != nullptr) {
+        for (const OutputDescription& output : outputs) {
+            if (output.monitor == display.monitor) {
+                return &output;
+            }
+        }
+    }
+    if (!display.deviceName.empty()) {
+        for (const OutputDescription& output : outputs) {
+            if (output.deviceName == display.deviceName) {
+                return &output;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void applyOutput(DisplayInfo& display, const OutputDescription& output) {
+    if (display.monitor == nullptr && output.monitor != nullptr) {
+        display.monitor = output.monitor;
+        display.desktopRect = output.desktopRect;
+    }
+    if (!output.colourDescribed) {
+        return;
+    }
+    display.hdr = output.colourSpace == kColourSpaceHdr10;
+    if (output.bitsPerColor > 0) {
+        display.bitsPerColor = output.bitsPerColor;
+    }
+    display.minLuminance = output.minLuminance;
+    display.maxLuminance = output.maxLuminance;
+    display.maxFullFrameLuminance = output.maxFullFrameLuminance;
+}
+
+} // namespace
+
+void applyOutputDescriptions(std::vector<DisplayInfo>& displays,
+                             const std::vector<OutputDescription>& outputs) {
+    for (DisplayInfo& display : displays) {
+        if (const OutputDescription* output = outputOf(display, outputs)) {
+            applyOutput(display, *output);
+        }
+    }
+}
+
 } // namespace vl

@@ -9,4 +9,8 @@ std::vector<DisplayInfo> enumerateDisplays() {
     return {display};
 }
 
+std::vector<OutputDescription> describeOutputs() {
+    return {};
+}
+
 } // namespace vl

@@ -132,6 +132,7 @@ std::vector<DisplayInfo> enumerateDisplays() {
         fillDisplayConfig(display);
         displays.push_back(display);
     }
+    applyOutputDescriptions(displays, describeOutputs());
     return displays;
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# build.sh native|tsan|windows: configures and builds one of the three builds.
+# build.sh native|tsan|windows|fuzz: configures and builds one of the builds
+# (fuzz: only the libFuzzer targets, see scripts/fuzz.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -16,5 +17,10 @@ case "${1:-}" in
     cmake -S "$root" -B "$root/build/windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" >/dev/null
     cmake --build "$root/build/windows" -j "$jobs" ;;
-  *) echo "usage: build.sh native|tsan|windows" >&2; exit 2 ;;
+  fuzz)
+    cmake -S "$root" -B "$root/build/fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 \
+      -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DVL_SANITIZE=address,undefined -DVL_FUZZ=ON >/dev/null
+    cmake --build "$root/build/fuzz" -j "$jobs" --target vl_fuzzers ;;
+  *) echo "usage: build.sh native|tsan|windows|fuzz" >&2; exit 2 ;;
 esac

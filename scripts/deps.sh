@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build clang g++ python3 pkg-config
+  libclang-rt-14-dev # clang's sanitizer and libFuzzer runtimes, only recommended by clang
   libgtest-dev googletest libbenchmark-dev libtbb-dev
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
   wine wine64 xvfb xauth

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the native build
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the thread tests under
+# under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target for a
+# few seconds from its seeds, the tests that use threads under
 # ThreadSanitizer, and the Windows build under Wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,6 +14,8 @@ export TSAN_OPTIONS=halt_on_error=1
 
 "$root/scripts/build.sh" native
 ctest --test-dir "$root/build/native" -j "$jobs" --output-on-failure
+
+"$root/scripts/fuzz.sh" 5
 
 "$root/scripts/build.sh" tsan
 ctest --test-dir "$root/build/tsan" -j "$jobs" -L threads --output-on-failure --no-tests=ignore

@@ -90,9 +90,15 @@ void ShowDirector::planSalvo() {
     float load = 0;
     for (const PlannedLaunch& launch : best)
         load += typeLoadFactor(*this, launch.type, launch.calibre);
-    const float spare = static_cast<float>(particleBudget) -
-                        static_cast<float>(std::max(estimateLoad(), measuredParticles));
-    loadScale = std::clamp(spare / std::max(load, 1.0f), 0.35f, 1.0f);
+    // The shells in flight burst at the scale chosen here, so they share the
+    // spare room with the new salvo: raising the scale must not lift them
+    // over the budget.
+    const auto inFlight = static_cast<float>(shellLoad(loadScale));
+    const auto inFlightFull = static_cast<float>(shellLoad(1.0f));
+    const float emitted = static_cast<float>(estimateLoad()) - inFlight;
+    const float spare =
+        static_cast<float>(particleBudget) - std::max(emitted, static_cast<float>(measuredParticles));
+    loadScale = std::clamp(spare / std::max(load + inFlightFull, 1.0f), 0.35f, 1.0f);
     plannedLaunches.insert(plannedLaunches.end(), best.begin(), best.end());
 }
 

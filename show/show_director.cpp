@@ -207,30 +207,44 @@ int32_t ShowDirector::updateFlashLights() {
     return active;
 }
 
+// The ratio corrects the estimate of particles already emitted: shells in
+// flight have emitted only their tails, so comparing the measured count with
+// an estimate that includes their coming bursts would drive the ratio down
+// while they fly.
 void ShowDirector::updateLoadRatio() {
     if (!measuredValid)
         return;
-    const uint32_t raw = estimateLoadRaw();
-    if (raw <= 20000 || measuredParticles == 0)
+    const auto emitted = static_cast<uint32_t>(emittedLoad(0.0, 1.0));
+    if (emitted <= 20000 || measuredParticles == 0)
         return;
-    loadRatio += (static_cast<float>(measuredParticles) / static_cast<float>(raw) - loadRatio) * 0.01f;
+    loadRatio += (static_cast<float>(measuredParticles) / static_cast<float>(emitted) - loadRatio) * 0.01f;
     loadRatio = std::clamp(loadRatio, 0.02f, 25.0f);
 }
 
-uint32_t ShowDirector::estimateLoadRaw() const {
+double ShowDirector::shellLoad(float scale) const {
     double sum = 0;
     for (const ShellInFlight& shell : shells)
         sum += static_cast<double>(typeLoadFactor(*this, shell.burst.type, shell.burst.calibre) *
-                                   shell.burst.densityScale * loadScale);
-    for (const LoadEntry& entry : loadQueue) {
-        const double share = (entry.end - time) / std::max(entry.end - entry.start, 0.001) * 1.3;
-        sum += static_cast<double>(entry.count) * std::clamp(share, 0.0, 1.0);
-    }
-    return static_cast<uint32_t>(sum);
+                                   shell.burst.densityScale * scale);
+    return sum;
 }
 
+double ShowDirector::emittedLoad(double sum, double scale) const {
+    for (const LoadEntry& entry : loadQueue) {
+        const double share = (entry.end - time) / std::max(entry.end - entry.start, 0.001) * 1.3;
+        sum += static_cast<double>(entry.count) * std::clamp(share, 0.0, 1.0) * scale;
+    }
+    return sum;
+}
+
+uint32_t ShowDirector::estimateLoadRaw() const {
+    return static_cast<uint32_t>(emittedLoad(shellLoad(loadScale), 1.0));
+}
+
+// Shells in flight count at their coming bursts as they are, the emitted
+// particles as corrected by the measurement.
 uint32_t ShowDirector::estimateLoad() const {
-    return static_cast<uint32_t>(static_cast<float>(estimateLoadRaw()) * loadRatio);
+    return static_cast<uint32_t>(emittedLoad(shellLoad(loadScale), static_cast<double>(loadRatio)));
 }
 
 void ShowDirector::updateProceduralShow() {

@@ -110,7 +110,7 @@ struct ShowDirector {
     uint32_t particleBudget = 400000; // written by the engine's budget step
     uint32_t measuredParticles = 0;   // written by the engine frame
     bool measuredValid = false;
-    float loadRatio = 1.0f;    // measured / estimated particles, 0.02..25
+    float loadRatio = 1.0f;    // measured / estimated emitted particles, 0.02..25
     int32_t maxFireworks = 60; // cap of shells in flight plus active bursts
     bool paused = false;
     float viewZoom = 1.0f;     // zoom of the first view, 0.5..4
@@ -125,8 +125,15 @@ struct ShowDirector {
     void tick();
     void applySettings(const Settings& source);
 
+    // Shells in flight at their full burst load plus the emitted particles
+    // still expected alive; estimateLoad corrects only the emitted part by
+    // the measured ratio.
     uint32_t estimateLoadRaw() const;
     uint32_t estimateLoad() const;
+    // The bursts that the shells in flight will make, at density `scale`.
+    double shellLoad(float scale) const;
+    // `sum` plus the particles of the load queue still expected alive, times `scale`.
+    double emittedLoad(double sum, double scale) const;
 
     // Horizontal extent of the views as azimuths (radians). The layout keeps
     // view units, which are tangents.

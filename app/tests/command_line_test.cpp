@@ -1,7 +1,9 @@
 #include "app/command_line.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace vl {
 namespace {
@@ -104,15 +106,25 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
         int32_t width, height;
         float physical;
     } cases[] = {
-        {L"/seed:-1", 0, 6, 0, 0, 0},       {L"/seed:12x", 0, 6, 0, 0, 0},
-        {L"/seed:", 0, 6, 0, 0, 0},         {L"/seed:2147483648", 0, 6, 0, 0, 0},
+        {L"/seed:-1", 0, 6, 0, 0, 0},
+        {L"/seed:12x", 0, 6, 0, 0, 0},
+        {L"/seed:", 0, 6, 0, 0, 0},
+        {L"/seed:2147483648", 0, 6, 0, 0, 0},
         {L"/seed:2147483647", 2147483647, 6, 0, 0, 0},
-        {L"/time:36000", 0, 6, 0, 0, 0},    {L"/time:35999.5", 0, 35999.5, 0, 0, 0},
-        {L"/time:7s", 0, 7, 0, 0, 0},       {L"/time:-1", 0, 6, 0, 0, 0},
-        {L"/time:nan", 0, 6, 0, 0, 0},      {L"/time:abc", 0, 6, 0, 0, 0},
-        {L"/size:16x16384", 0, 6, 16, 16384, 0}, {L"/size:15x100", 0, 6, 0, 0, 0},
-        {L"/size:100", 0, 6, 0, 0, 0},      {L"/size:100x", 0, 6, 0, 0, 0},
-        {L"/physical:600X340", 0, 6, 0, 0, 600}, {L"/physical:600x19", 0, 6, 0, 0, 0},
+        {L"/time:36000", 0, 6, 0, 0, 0},
+        {L"/time:35999.5", 0, 35999.5, 0, 0, 0},
+        {L"/time:7s", 0, 7, 0, 0, 0},
+        {L"/time:-1", 0, 6, 0, 0, 0},
+        {L"/time:nan", 0, 6, 0, 0, 0},
+        {L"/time:abc", 0, 6, 0, 0, 0},
+        {L"/time:11e9223372036854775807", 0, 6, 0, 0, 0}, // infinite, as wcstod reads it
+        {L"/time:.1e-9223372036854775808", 0, 0, 0, 0, 0},
+        {L"/size:16x16384", 0, 6, 16, 16384, 0},
+        {L"/size:15x100", 0, 6, 0, 0, 0},
+        {L"/size:100", 0, 6, 0, 0, 0},
+        {L"/size:100x", 0, 6, 0, 0, 0},
+        {L"/physical:600X340", 0, 6, 0, 0, 600},
+        {L"/physical:600x19", 0, 6, 0, 0, 0},
     };
     for (const auto& c : cases) {
         const LaunchOptions o = parseCommandLine({L"/w", c.option});
@@ -124,18 +136,59 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
     }
 }
 
-TEST(CommandLine, SkyTimeIsLocalStandardTime) {
-    std::tm local{};
-    local.tm_year = 124;
-    local.tm_mon = 6;
-    local.tm_mday = 4;
-    local.tm_hour = 21;
-    local.tm_min = 30;
-    local.tm_isdst = 0;
-    const double expected = static_cast<double>(std::mktime(&local));
-    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-07-04T21:30"}).skyTime, expected);
-    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-07-04T21:30:59Z"}).skyTime, expected);
+// Sets the C library's time zone for one test and restores it afterwards.
+class TimeZone {
+  public:
+    explicit TimeZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        had_ = old != nullptr;
+        old_ = had_ ? old : "";
+        set(zone);
+    }
+    ~TimeZone() { set(had_ ? old_.c_str() : nullptr); }
+
+  private:
+    static void set(const char* zone) {
+#ifdef _WIN32
+        _putenv_s("TZ", zone != nullptr ? zone : "");
+        _tzset();
+#else
+        if (zone != nullptr) {
+            setenv("TZ", zone, 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+#endif
+    }
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(CommandLine, SkyTimeIsTheLocalClockWithSummerTime) {
+    // London: GMT in winter, BST (GMT + 1 h) from late March to late October.
+#ifdef _WIN32
+    const TimeZone zone("GMT0BST");
+#else
+    const TimeZone zone("GMT0BST,M3.5.0/1,M10.5.0");
+#endif
+    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-07-04T21:30"}).skyTime, 1720125000.0); // 20:30 UTC
+    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-07-04T21:30:59Z"}).skyTime, 1720125000.0);
+    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-01-04T21:30"}).skyTime, 1704403800.0); // 21:30 UTC
     EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-07-04"}).skyTime, 0.0);
+}
+
+TEST(CommandLine, SkyTimeOutsideTheCalendarIsIgnored) {
+    const TimeZone zone("UTC0");
+    for (const wchar_t* option :
+         {L"/skytime:-2147483648-07-04T21:30", L"/skytime:2147483647-07-04T21:30",
+          L"/skytime:1899-12-31T00:00", L"/skytime:10000-01-01T00:00", L"/skytime:2024--2147483648-04T21:30",
+          L"/skytime:2024-07-2147483647T21:30", L"/skytime:2024-07-04T-2147483648:30",
+          L"/skytime:2024-07-04T21:2147483647", L"/skytime:1960-01-01T00:00"}) {
+        EXPECT_EQ(parseCommandLine({L"/w", option}).skyTime, 0.0) << option;
+    }
+    // Fields that run over are carried as the C library carries them.
+    EXPECT_EQ(parseCommandLine({L"/w", L"/skytime:2024-02-30T00:00"}).skyTime, 1709251200.0); // 1 March
 }
 
 TEST(CommandLine, SplitOptionRules) {

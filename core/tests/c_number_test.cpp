@@ -1,6 +1,7 @@
 #include "core/c_number.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace vl {
@@ -12,10 +13,20 @@ TEST(CNumber, ConsumedLengthMatchesTheCLibrary) {
         size_t consumed;
         double value;
     } cases[] = {
-        {"12abc", 2, 12},      {"1e", 1, 1},         {"1e+", 1, 1},      {"1.e2x", 4, 100},
-        {"0x", 1, 0},          {"0xg", 1, 0},        {"0x.8", 4, 0.5},   {"-0x1.8p1", 8, -3},
-        {"  \t+.25", 7, 0.25}, {"infinit", 3, HUGE_VAL}, {"INFINITY", 8, HUGE_VAL},
-        {"nan(abc)", 8, 0},    {"nan(ab", 3, 0},     {"1e-99999999999999999999", 23, 0},
+        {"12abc", 2, 12},
+        {"1e", 1, 1},
+        {"1e+", 1, 1},
+        {"1.e2x", 4, 100},
+        {"0x", 1, 0},
+        {"0xg", 1, 0},
+        {"0x.8", 4, 0.5},
+        {"-0x1.8p1", 8, -3},
+        {"  \t+.25", 7, 0.25},
+        {"infinit", 3, HUGE_VAL},
+        {"INFINITY", 8, HUGE_VAL},
+        {"nan(abc)", 8, 0},
+        {"nan(ab", 3, 0},
+        {"1e-99999999999999999999", 23, 0},
     };
     for (const auto& c : cases) {
         double value = -1;
@@ -33,13 +44,28 @@ TEST(CNumber, ConsumedLengthMatchesTheCLibrary) {
 }
 
 TEST(CNumber, OverflowGivesSignedInfinityUnderflowZero) {
-    double value = 0;
-    EXPECT_EQ(scanCNumber("-1e400", value), 6u);
-    EXPECT_EQ(value, -HUGE_VAL);
-    EXPECT_EQ(scanCNumber("0.000001e-400", value), 13u);
-    EXPECT_EQ(value, 0.0);
-    EXPECT_EQ(scanCNumber("123456789e99999", value), 15u);
-    EXPECT_EQ(value, HUGE_VAL);
+    // Exponents at the ends of the 64-bit range, where the mantissa's own
+    // power added to the exponent would wrap around.
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"-1e400", -HUGE_VAL},
+        {"0.000001e-400", 0.0},
+        {"123456789e99999", HUGE_VAL},
+        {"31e9223372036854775807", HUGE_VAL},
+        {"-31e9223372036854775807", -HUGE_VAL},
+        {".1e-9223372036854775808", 0.0},
+        {"0.001e9223372036854775807", HUGE_VAL},
+        {"1e-9223372036854775809", 0.0},
+        {"0x10p9223372036854775807", HUGE_VAL},
+        {"0x.01p-9223372036854775808", 0.0},
+    };
+    for (const auto& c : cases) {
+        double value = 42;
+        EXPECT_EQ(scanCNumber(c.text, value), std::strlen(c.text)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
 }
 
 } // namespace

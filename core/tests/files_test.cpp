@@ -1,7 +1,12 @@
 #include "core/files.h"
+#include "core/os.h"
 #include "core/tests/test_folder.h"
+#include "core/text.h"
 
 #include <atomic>
+#include <chrono>
+#include <cwchar>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -68,12 +73,8 @@ TEST(Files, ReadRemovesOnlyACompleteByteOrderMark) {
         std::string read;
     };
     const Case cases[] = {
-        {"\xEF\xBB\xBF", ""},
-        {"\xEF\xBB", "\xEF\xBB"},
-        {"\xEF", "\xEF"},
-        {"\xEF\xBB\xBF{}", "{}"},
-        {"plain", "plain"},
-        {"", ""},
+        {"\xEF\xBB\xBF", ""},     {"\xEF\xBB", "\xEF\xBB"}, {"\xEF", "\xEF"},
+        {"\xEF\xBB\xBF{}", "{}"}, {"plain", "plain"},       {"", ""},
     };
     for (const Case& c : cases) {
         const std::wstring path = folder.file(L"bom.txt");
@@ -150,6 +151,73 @@ TEST(Files, MoveWithoutReplaceKeepsAnExistingTarget) {
     EXPECT_FALSE(pathExists(folder.file(L"a")));
     EXPECT_EQ(test::readRaw(folder.file(L"c")), "a");
     EXPECT_EQ(moveFileNoReplace(folder.file(L"a"), folder.file(L"d")), MoveResult::Failed);
+}
+
+// The temporary names this process's next writes of `path` will use.
+std::vector<std::wstring> nextTemporaryNames(const std::wstring& path, int count) {
+    const std::wstring peeked = temporaryPathFor(path);
+    const size_t dash = peeked.rfind(L'-');
+    const unsigned serial = static_cast<unsigned>(std::wcstoul(peeked.c_str() + dash + 1, nullptr, 16));
+    std::vector<std::wstring> names;
+    for (int i = 1; i <= count; ++i) {
+        names.push_back(peeked.substr(0, dash + 1) +
+                        formatWide(L"%x.tmp", serial + static_cast<unsigned>(i)));
+    }
+    return names;
+}
+
+void makeOld(const std::wstring& path) {
+    namespace fs = std::filesystem;
+    fs::last_write_time(fs::path(path), fs::file_time_type::clock::now() - std::chrono::minutes(2));
+}
+
+// A process id no process can have here.
+constexpr const wchar_t* kEndedWriter = L"7ffffff0";
+
+TEST(Files, AtomicWriteRemovesTheLeftoversOfEndedWriters) {
+    TestFolder folder;
+    const std::wstring path = folder.file(L"a.json");
+    const std::wstring ours = formatWide(L"%x", static_cast<unsigned>(currentProcessId()));
+    const std::wstring ended = folder.file(std::wstring(L"a.json.") + kEndedWriter + L"-3.tmp");
+    const std::wstring live = folder.file(L"a.json." + ours + L"-fffffff.tmp");
+    const std::wstring old = folder.file(L"a.json." + ours + L"-ffffffe.tmp");
+    const std::wstring otherTarget = folder.file(std::wstring(L"b.json.") + kEndedWriter + L"-1.tmp");
+    const std::wstring notOurs = folder.file(L"a.json.x-1.tmp");
+    for (const std::wstring& leftover : {ended, live, old, otherTarget, notOurs}) {
+        test::writeRaw(leftover, "partial");
+    }
+    makeOld(old);
+    ASSERT_TRUE(writeFileAtomic(path, "whole"));
+    EXPECT_EQ(test::readRaw(path), "whole");
+    EXPECT_FALSE(test::exists(ended));
+    EXPECT_FALSE(test::exists(old));
+    EXPECT_TRUE(test::exists(live)) << "a young file of a running writer may still be in use";
+    EXPECT_TRUE(test::exists(otherTarget));
+    EXPECT_TRUE(test::exists(notOurs));
+
+    // The exclusive write cleans up the same way.
+    const std::wstring record = folder.file(L"r.json");
+    const std::wstring recordLeftover = folder.file(std::wstring(L"r.json.") + kEndedWriter + L"-0.tmp");
+    test::writeRaw(recordLeftover, "partial");
+    EXPECT_EQ(writeFileExclusive(record, "record"), ExclusiveWrite::Written);
+    EXPECT_FALSE(test::exists(recordLeftover));
+}
+
+TEST(Files, WritesNeverFailBecauseALeftoverHoldsTheirTemporaryName) {
+    TestFolder folder;
+    const std::wstring path = folder.file(L"a.json");
+    for (const std::wstring& taken : nextTemporaryNames(path, 3)) {
+        test::writeRaw(taken, "left by an earlier process of the same id");
+    }
+    EXPECT_TRUE(writeFileAtomic(path, "new"));
+    EXPECT_EQ(test::readRaw(path), "new");
+
+    const std::wstring record = folder.file(L"r.json");
+    for (const std::wstring& taken : nextTemporaryNames(record, 3)) {
+        test::writeRaw(taken, "left by an earlier process of the same id");
+    }
+    EXPECT_EQ(writeFileExclusive(record, "record"), ExclusiveWrite::Written);
+    EXPECT_EQ(test::readRaw(record), "record");
 }
 
 } // namespace

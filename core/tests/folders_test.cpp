@@ -11,7 +11,7 @@ namespace {
 using test::TestFolder;
 
 class FoldersTest : public ::testing::Test {
-protected:
+  protected:
     void TearDown() override { test::setEnvironment(L"VL_DATA_DIR", nullptr); }
     TestFolder folder;
 };
@@ -41,6 +41,24 @@ TEST_F(FoldersTest, WithoutTheVariableTheFolderEndsInVelarion) {
     const std::wstring pictures = picturesFolder();
     EXPECT_EQ(pictures.substr(pictures.size() - suffix.size()), suffix);
 }
+
+#ifndef _WIN32
+// Natively the pictures folder comes from XDG_PICTURES_DIR or HOME; without
+// either there is none, as when Windows cannot name one.
+TEST_F(FoldersTest, WithoutAPicturesFolderPicturesGoIntoTheDataFolderItself) {
+    const std::optional<std::wstring> home = environmentVariable(L"HOME");
+    const std::optional<std::wstring> pictures = environmentVariable(L"XDG_PICTURES_DIR");
+    const std::wstring data = folder.file(L"Velarion");
+    test::setEnvironment(L"VL_DATA_DIR", data.c_str());
+    test::setEnvironment(L"HOME", nullptr);
+    test::setEnvironment(L"XDG_PICTURES_DIR", nullptr);
+    const std::wstring chosen = picturesFolder();
+    test::setEnvironment(L"HOME", home ? home->c_str() : nullptr);
+    test::setEnvironment(L"XDG_PICTURES_DIR", pictures ? pictures->c_str() : nullptr);
+    EXPECT_EQ(chosen, data);
+    EXPECT_TRUE(test::exists(data));
+}
+#endif
 
 TEST_F(FoldersTest, EnsureDirectoryRules) {
     const std::wstring file = folder.file(L"plain.txt");

@@ -22,6 +22,12 @@ std::string parseError(std::string_view text) {
     return error;
 }
 
+std::string compact(const JsonValue& value) {
+    std::string out;
+    value.write(out, 0, 0);
+    return out;
+}
+
 TEST(JsonValue, MemberOfAnythingButAMatchingObjectIsTheSharedNull) {
     JsonValue object = JsonValue::makeObject();
     object.set("a", JsonValue(int32_t{1}));
@@ -76,6 +82,23 @@ TEST(JsonValue, CopiesAreDeepAndMovesEmptyTheSource) {
     EXPECT_EQ(moved.kind, JsonKind::Object);
 }
 
+TEST(JsonValue, CopyingAPartIntoTheWholeKeepsThePart) {
+    JsonValue object = parsed(R"({"a":{"b":[1,"two",{"c":null}],"d":"text"},"e":2})");
+    const JsonValue& inner = object.member("a");
+    object = inner;
+    EXPECT_EQ(compact(object), R"({"b":[1,"two",{"c":null}],"d":"text"})");
+
+    JsonValue array = parsed(R"([[3,[4]],5])");
+    array = array.elements[0];
+    EXPECT_EQ(compact(array), "[3,[4]]");
+    array = array.elements[1].elements[0];
+    EXPECT_EQ(compact(array), "4");
+
+    JsonValue& self = object;
+    object = self;
+    EXPECT_EQ(compact(object), R"({"b":[1,"two",{"c":null}],"d":"text"})");
+}
+
 TEST(JsonReader, ErrorTextsAndOffsets) {
     const struct {
         const char* text;
@@ -124,7 +147,8 @@ TEST(JsonReader, EscapesAndSurrogates) {
         {R"("\ud800")", "\xED\xA0\x80"},
         // A high surrogate followed by something other than a low one stands
         // alone, and the follower is read on its own.
-        {R"("\ud800\u0041")", "\xED\xA0\x80" "A"},
+        {R"("\ud800\u0041")", "\xED\xA0\x80"
+                              "A"},
         {R"("\ud800\ud801")", "\xED\xA0\x80\xED\xA0\x81"},
         {R"("\"\\\/\b\f\n\r\t")", "\"\\/\b\f\n\r\t"},
         {R"("\u0000")", std::string(1, '\0')},
@@ -143,8 +167,8 @@ TEST(JsonReader, NumbersFollowTheCLibrarySyntaxInAnyLocale) {
         const char* text;
         double value;
     } cases[] = {
-        {"1.5", 1.5}, {"+2", 2.0}, {".5", 0.5}, {"-0.25e2", -25.0}, {"0x10", 16.0}, {"0x1p3", 8.0},
-        {"1e5", 1e5}, {" 7", 7.0},  {"\v8", 8.0}, {"1e-400", 0.0},
+        {"1.5", 1.5},   {"+2", 2.0},  {".5", 0.5}, {"-0.25e2", -25.0}, {"0x10", 16.0},
+        {"0x1p3", 8.0}, {"1e5", 1e5}, {" 7", 7.0}, {"\v8", 8.0},       {"1e-400", 0.0},
     };
     for (const auto& c : cases) {
         const JsonValue value = parsed(c.text);
@@ -164,12 +188,28 @@ TEST(JsonReader, RepeatedKeyReplacesInTheFirstPosition) {
     ASSERT_EQ(value.members.size(), 2u);
     EXPECT_EQ(value.members[0].first, "a");
     EXPECT_EQ(value.members[0].second.number, 3.0);
+    EXPECT_EQ(compact(parsed(R"({"x":1,"y":{"x":2,"x":3},"x":[4],"z":5,"x":6})")),
+              R"({"x":6,"y":{"x":3},"z":5})");
+    EXPECT_EQ(compact(parsed(R"({"b":1,"a":2,"b":3,"a":4,"c":5})")), R"({"b":3,"a":4,"c":5})");
 }
 
-std::string compact(const JsonValue& value) {
-    std::string out;
-    value.write(out, 0, 0);
-    return out;
+// An object of very many members (a file built that way) reads in file order
+// with the same rule for repeated keys, in about the time of its size.
+TEST(JsonReader, ObjectOfManyMembersKeepsOrderAndRepeatRules) {
+    constexpr int kMembers = 50000;
+    std::string text = "{";
+    for (int i = 0; i < kMembers; ++i) {
+        text += "\"k" + std::to_string(kMembers - i) + "\":" + std::to_string(i) + ",";
+    }
+    text += R"("k7":"again","k49999":null})";
+    const JsonValue value = parsed(text);
+    ASSERT_EQ(value.members.size(), static_cast<size_t>(kMembers));
+    EXPECT_EQ(value.members[0].first, "k50000");
+    EXPECT_EQ(value.members[1].first, "k49999");
+    EXPECT_EQ(value.members[1].second.kind, JsonKind::Null);
+    EXPECT_EQ(value.members[kMembers - 1].first, "k1");
+    EXPECT_EQ(value.member("k7").text, "again");
+    EXPECT_EQ(value.member("k8").number, kMembers - 8.0);
 }
 
 TEST(JsonWriter, NumberForms) {
@@ -178,10 +218,17 @@ TEST(JsonWriter, NumberForms) {
         double value;
         const char* text;
     } cases[] = {
-        {3, "3"},           {-2.5, "-2.5"},       {0.1, "0.1"},
-        {1e15, "1e+15"},    {1234567.891, "1234567.89"}, {-0.0, "-0"},
-        {0.30000000000000004, "0.3"}, {999999999999999.0, "999999999999999"},
-        {std::nan(""), "null"}, {-HUGE_VAL, "null"}, {1e-7, "1e-07"},
+        {3, "3"},
+        {-2.5, "-2.5"},
+        {0.1, "0.1"},
+        {1e15, "1e+15"},
+        {1234567.891, "1234567.89"},
+        {-0.0, "-0"},
+        {0.30000000000000004, "0.3"},
+        {999999999999999.0, "999999999999999"},
+        {std::nan(""), "null"},
+        {-HUGE_VAL, "null"},
+        {1e-7, "1e-07"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(compact(JsonValue(c.value)), c.text);
@@ -191,7 +238,8 @@ TEST(JsonWriter, NumberForms) {
 }
 
 TEST(JsonWriter, StringEscapes) {
-    EXPECT_EQ(compact(JsonValue(std::string("a\x1F\b\t\n\r\"\\/\xC3\xA9"))), "\"a\\u001f\\u0008\\t\\n\\r\\\"\\\\/\xC3\xA9\"");
+    EXPECT_EQ(compact(JsonValue(std::string("a\x1F\b\t\n\r\"\\/\xC3\xA9"))),
+              "\"a\\u001f\\u0008\\t\\n\\r\\\"\\\\/\xC3\xA9\"");
 }
 
 TEST(JsonWriter, IndentedAndCompactLayout) {
@@ -215,7 +263,8 @@ TEST(JsonWriter, RoundTripKeepsTheDocument) {
     const JsonValue first = parsed(text);
     const JsonValue second = parsed(first.dump());
     EXPECT_EQ(first.dump(), second.dump());
-    EXPECT_EQ(compact(second), R"({"name":"Velarion é","list":[1,-2.5,true,null,{"x":[]}],"deep":{"a":{"b":"\u0001"}}})");
+    EXPECT_EQ(compact(second),
+              R"({"name":"Velarion é","list":[1,-2.5,true,null,{"x":[]}],"deep":{"a":{"b":"\u0001"}}})");
 }
 
 } // namespace

@@ -15,7 +15,7 @@ TEST(EngineWithoutVulkan, InitializeFailsWithTheAdapterText) {
     view.height = 64;
     std::wstring error;
     EXPECT_FALSE(engine.initialize(Settings{}, {view}, 1, 0, RunOptions{}, &error));
-    EXPECT_EQ(error, L"No Direct3D 12 adapter is available.");
+    EXPECT_EQ(error, L"No Vulkan adapter is available.");
     EXPECT_FALSE(engine.renderFrame(1.0 / 60)); // fit only for destruction, and safe to call
     EXPECT_FALSE(engine.saveScreenshot(L"never.png"));
     Engine quiet;

@@ -134,6 +134,8 @@ TEST(SettingsText, ImportLines) {
         {"Latitude=nan", "Latitude", defaults.Latitude, 1},
         {"Latitude=-inf", "Latitude", defaults.Latitude, 1},
         {"Latitude=1e999", "Latitude", defaults.Latitude, 1},
+        {"Latitude=11e9223372036854775807", "Latitude", defaults.Latitude, 1}, // infinite, as strtod reads it
+        {"Latitude=.1e-9223372036854775808", "Latitude", 0, 0},
         {"Longitude=-0.13", "Longitude", -1300, 0},
         {"Longitude=-0.00005", "Longitude", -1, 0}, // half away from zero
         {"ZoomOut=1.25", "ZoomOut", 13, 0},

@@ -230,6 +230,49 @@ TEST(ShowDirector, SalvoDensityShrinksNearTheBudget) {
     }
 }
 
+// Shells in flight that have not burst yet, each a 12-inch Willow at full density.
+void addWillowsInFlight(ShowDirector& show, int count) {
+    for (int i = 0; i < count; ++i) {
+        ShellInFlight& shell = show.shells.emplace_back();
+        shell.burst.type = 3;
+        shell.burst.calibre = 12.0f;
+        shell.burst.densityScale = 1.0f;
+        shell.burstTime = 1e9;
+    }
+}
+
+TEST(ShowDirector, LoadRatioComparesTheMeasurementWithEmittedParticles) {
+    ShowDirector show = startShow(Settings{});
+    show.nextLaunch = kNever;
+    addWillowsInFlight(show, 6);
+    const double coming = show.shellLoad(show.loadScale);
+    ASSERT_GT(coming, 200000.0);
+    show.loadQueue.push_back({0.0, 1000.0, 50000});
+    // Only the emitted bursts are alive yet, half as many as they were counted.
+    show.measuredValid = true;
+    show.measuredParticles = 25000;
+    for (int i = 0; i < 1200; ++i) {
+        show.tick();
+        clearEmission(show);
+    }
+    EXPECT_NEAR(show.loadRatio, 0.5f, 0.01f);
+    // The coming bursts still count in full.
+    EXPECT_GE(show.estimateLoad(), static_cast<uint32_t>(coming) + 24000u);
+}
+
+TEST(ShowDirector, RaisingTheDensityKeepsShellsInFlightWithinTheBudget) {
+    ShowDirector show = startShow(Settings{});
+    show.particleBudget = 60000;
+    show.loadScale = 0.35f;
+    addWillowsInFlight(show, 2); // 72,800 particles at full density
+    ASSERT_LT(show.estimateLoad(), show.particleBudget);
+    show.planSalvo();
+    ASSERT_FALSE(show.plannedLaunches.empty());
+    // The new scale applies to the shells in flight too.
+    EXPECT_LE(show.estimateLoad(), show.particleBudget);
+    EXPECT_GE(show.loadScale, 0.35f);
+}
+
 TEST(ShowDirector, FinaleTimer) {
     struct Case {
         int32_t frequency;

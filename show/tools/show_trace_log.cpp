@@ -111,47 +111,85 @@ void clearEmission(EmissionLists& lists) {
     lists.frameSmoke = 0;
 }
 
+// One frame as the engine runs it, folded into the trace; the lists are left
+// for the caller to read and empty.
+PhaseTrace& traceFrame(ShowDirector& show, double frameSeconds, ShowTrace& trace) {
+    const std::vector<Tagged> shellsBefore = shellTags(show);
+    const std::vector<Tagged> delayedBefore = delayedTags(show);
+    const uint64_t launchesBefore = show.launchCount;
+    const uint64_t burstsBefore = show.burstCount;
+    show.advance(frameSeconds);
+
+    PhaseTrace& phase = trace.phases[static_cast<std::size_t>(show.phase)];
+    ++phase.frames;
+    ++trace.frames;
+    const std::vector<Tagged> shellsAfter = shellTags(show);
+    uint64_t newShells = 0;
+    for (const Tagged& t : shellsAfter)
+        if (!hasSeed(shellsBefore, t.seed)) {
+            ++phase.shellLaunches[typeIndex(t.type)];
+            ++newShells;
+        }
+    countGone(shellsBefore, shellsAfter, phase.bursts);
+    countGone(delayedBefore, delayedTags(show), phase.delayedBursts);
+    const uint64_t launched = show.launchCount - launchesBefore;
+    phase.launches += launched;
+    phase.groundLaunches += launched - std::min(launched, newShells);
+    phase.composed += show.burstCount - burstsBefore;
+
+    countEmission(show.emission, phase, trace.hash);
+    for (const ShellInFlight& s : show.shells)
+        mixShell(trace.hash, s);
+    for (const FlashLight& l : show.flashLights)
+        mixLight(trace.hash, l);
+    mixValue(trace.hash, show.launchCount);
+    mixValue(trace.hash, show.burstCount);
+    mixValue(trace.hash, show.phase);
+    mixValue(trace.hash, show.stats.estimatedLoad);
+    return phase;
+}
+
+// The frame's requests on the processor, as the engine's CPU mode routes them.
+uint32_t simulateFrame(const ShowDirector& show, float frameSeconds, uint32_t frame,
+                       CpuParticlePool& particles) {
+    for (const EmitterUpload& upload : show.emission.uploads)
+        particles.uploadEmitter(upload.slot, upload.burst);
+    for (const Emitter& request : show.emission.sparkRequests)
+        particles.addSparkRequest(request);
+    for (const SmokeEmitter& request : show.emission.smokeRequests)
+        particles.addSmokeRequest(request);
+    particles.simulate(makeSimConstants(show.settings, frameSeconds, show.time, show.wind, frame), nullptr);
+    return static_cast<uint32_t>(particles.columnCount() + particles.effectSparks().size());
+}
+
 } // namespace
 
 void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace, float measuredShare) {
     for (int64_t f = 0; f < frames; ++f) {
-        const std::vector<Tagged> shellsBefore = shellTags(show);
-        const std::vector<Tagged> delayedBefore = delayedTags(show);
-        const uint64_t launchesBefore = show.launchCount;
-        const uint64_t burstsBefore = show.burstCount;
-        show.advance(frameSeconds);
-
-        PhaseTrace& phase = trace.phases[static_cast<std::size_t>(show.phase)];
-        ++phase.frames;
-        ++trace.frames;
-        const std::vector<Tagged> shellsAfter = shellTags(show);
-        uint64_t newShells = 0;
-        for (const Tagged& t : shellsAfter)
-            if (!hasSeed(shellsBefore, t.seed)) {
-                ++phase.shellLaunches[typeIndex(t.type)];
-                ++newShells;
-            }
-        countGone(shellsBefore, shellsAfter, phase.bursts);
-        countGone(delayedBefore, delayedTags(show), phase.delayedBursts);
-        const uint64_t launched = show.launchCount - launchesBefore;
-        phase.launches += launched;
-        phase.groundLaunches += launched - std::min(launched, newShells);
-        phase.composed += show.burstCount - burstsBefore;
-
-        countEmission(show.emission, phase, trace.hash);
-        for (const ShellInFlight& s : show.shells)
-            mixShell(trace.hash, s);
-        for (const FlashLight& l : show.flashLights)
-            mixLight(trace.hash, l);
-        mixValue(trace.hash, show.launchCount);
-        mixValue(trace.hash, show.burstCount);
-        mixValue(trace.hash, show.phase);
-        mixValue(trace.hash, show.stats.estimatedLoad);
+        traceFrame(show, frameSeconds, trace);
         clearEmission(show.emission);
         if (measuredShare > 0.0f) {
             show.measuredParticles = static_cast<uint32_t>(static_cast<float>(show.stats.estimatedLoad) * measuredShare);
             show.measuredValid = true;
         }
+    }
+}
+
+void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace,
+               CpuParticlePool& particles) {
+    std::array<uint32_t, 2> unread{}; // the counts of the two frames still in flight
+    for (int64_t f = 0; f < frames; ++f) {
+        PhaseTrace& phase = traceFrame(show, frameSeconds, trace);
+        const uint32_t alive =
+            simulateFrame(show, static_cast<float>(frameSeconds), static_cast<uint32_t>(f), particles);
+        clearEmission(show.emission);
+        phase.peakParticles = std::max(phase.peakParticles, alive);
+        phase.framesOverBudget += alive > show.particleBudget ? 1 : 0;
+        if (f >= 2) {
+            show.measuredParticles = unread[0];
+            show.measuredValid = true;
+        }
+        unread = {unread[1], alive};
     }
 }
 

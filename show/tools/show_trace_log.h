@@ -5,6 +5,7 @@
 // and sound event, and counts per phase. Two runs with the same seed,
 // settings and frame steps must give the same trace.
 
+#include "show/cpu_particle_pool.h"
 #include "show/show_director.h"
 
 #include <array>
@@ -26,6 +27,10 @@ struct PhaseTrace {
     uint64_t smokePuffs = 0;
     std::array<uint64_t, 7> sounds{}; // by AudioKind
     uint64_t composed = 0; // bursts composed, secondary ones included
+    // With simulated particles: the most sparks alive at the end of a frame,
+    // and the frames that ended with more than the show's budget.
+    uint32_t peakParticles = 0;
+    uint64_t framesOverBudget = 0;
 };
 
 struct ShowTrace {
@@ -40,5 +45,11 @@ struct ShowTrace {
 // count of that share of the estimate, as the engine does once it measures.
 void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace,
                float measuredShare = 0.0f);
+
+// The same with the show's requests simulated on `particles`, whose live
+// spark count goes back to the show as its measured count two frames late,
+// as the engine reads its GPU counters of a frame slot.
+void traceShow(ShowDirector& show, int64_t frames, double frameSeconds, ShowTrace& trace,
+               CpuParticlePool& particles);
 
 } // namespace vl

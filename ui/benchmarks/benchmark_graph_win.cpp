@@ -24,11 +24,23 @@ RECT rect(int left, int top, int right, int bottom) {
     return RECT{left, top, right, bottom};
 }
 
-void drawTitle(const BenchmarksWindow& w, HDC dc, const RECT& area, const std::wstring& title,
-               const wchar_t* hint) {
+// The title line with the hint right-aligned beside it, or, when the two do
+// not fit side by side, the hint on a line of its own below. Returns the
+// height that line adds (0 without it).
+int drawTitle(const BenchmarksWindow& w, HDC dc, const RECT& area, const std::wstring& title,
+              const wchar_t* hint) {
     const RECT line = rect(area.left, area.top, area.right, area.top + w.scaled(20));
     drawTextIn(dc, title, line, w.fontSemibold, kTitleColour, DT_SINGLELINE | DT_END_ELLIPSIS);
-    drawTextIn(dc, hint, line, w.fontSmall, kHintColour, DT_SINGLELINE | DT_RIGHT);
+    const HintPlace place = hintPlace(area.right - area.left, textExtentIn(dc, title, w.fontSemibold).cx,
+                                      textExtentIn(dc, hint, w.fontSmall).cx, w.scaled(16));
+    if (place == HintPlace::BesideTitle) {
+        drawTextIn(dc, hint, line, w.fontSmall, kHintColour, DT_SINGLELINE | DT_RIGHT);
+        return 0;
+    }
+    const int extra = w.scaled(16);
+    drawTextIn(dc, hint, rect(area.left, line.bottom, area.right, line.bottom + extra), w.fontSmall,
+               kHintColour, DT_SINGLELINE | DT_END_ELLIPSIS);
+    return extra;
 }
 
 // A GDI+ graphics object and pen, deleted however the drawing ends.
@@ -108,6 +120,8 @@ void drawGridLine(HDC dc, int left, int right, int y, COLORREF colour) {
 
 void drawReferenceLines(const BenchmarksWindow& w, HDC dc, const AxisScale& scale, int pl, int pr, int pb,
                         int h) {
+    std::vector<const ReferenceLine*> drawn;
+    std::vector<int> ys;
     for (const ReferenceLine& line : frameRateReferenceLines()) {
         if (!(line.ms < scale.maximum)) {
             continue;
@@ -116,8 +130,18 @@ void drawReferenceLines(const BenchmarksWindow& w, HDC dc, const AxisScale& scal
         for (const auto& [start, end] : dashSegments(pl, pr, w.scaled(3), w.scaled(6))) {
             fillRectWith(dc, rect(start, y, end, y + 1), kHintColour);
         }
-        drawTextIn(dc, line.label, rect(pl, y - w.scaled(15), pr - w.scaled(2), y - w.scaled(1)), w.fontSmall,
-                   kHintColour, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+        drawn.push_back(&line);
+        ys.push_back(y);
+    }
+    // A label is bottom-aligned in a box S(14) high that ends S(1) above its line.
+    const int textHeight = std::min(fontHeightIn(dc, w.fontSmall), w.scaled(14));
+    const std::vector<bool> kept = keptReferenceLabels(ys, textHeight, w.scaled(1));
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (kept[i]) {
+            drawTextIn(dc, drawn[i]->label,
+                       rect(pl, ys[i] - w.scaled(15), pr - w.scaled(2), ys[i] - w.scaled(1)), w.fontSmall,
+                       kHintColour, DT_SINGLELINE | DT_RIGHT | DT_BOTTOM);
+        }
     }
 }
 
@@ -127,9 +151,9 @@ void drawFrameTimeGraph(const BenchmarksWindow& w, HDC dc, const RECT& area, con
     if (!w.graphScenario.empty()) {
         title += L"  \u00b7  " + toWide(w.graphScenario);
     }
-    drawTitle(w, dc, area, title, L"lower is better");
+    const int hintLine = drawTitle(w, dc, area, title, L"lower is better");
     const int legendBottom =
-        drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current);
+        drawGraphLegend(w, dc, area.left, area.top + w.scaled(22) + hintLine, area.right, previous, current);
     const ScenarioResult* sides[] = {previous != nullptr ? previous->findScenario(w.graphScenario) : nullptr,
                                      current != nullptr ? current->findScenario(w.graphScenario) : nullptr};
     std::vector<double> values;
@@ -214,12 +238,14 @@ void drawBars(const BenchmarksWindow& w, HDC dc, const BarChartData& data, const
 void drawBarChart(const BenchmarksWindow& w, HDC dc, const RECT& area, const BenchmarkRecord* previous,
                   const BenchmarkRecord* current, bool withLegend) {
     const BarChartData data = barChartData(previous, current);
-    drawTitle(w, dc, area,
-              data.particleMode ? L"Particle capacity per frame-rate target" : L"Average FPS per scenario",
-              L"higher is better");
-    int pt = area.top + w.scaled(40);
+    const int hintLine = drawTitle(w, dc, area,
+                                   data.particleMode ? L"Particle capacity per frame-rate target"
+                                                     : L"Average FPS per scenario",
+                                   L"higher is better");
+    int pt = area.top + w.scaled(40) + hintLine;
     if (withLegend) {
-        pt = drawGraphLegend(w, dc, area.left, area.top + w.scaled(22), area.right, previous, current) +
+        pt = drawGraphLegend(w, dc, area.left, area.top + w.scaled(22) + hintLine, area.right, previous,
+                             current) +
              w.scaled(24);
     }
     const int pl = area.left + w.scaled(48);

@@ -3,7 +3,9 @@
 #include "ui/benchmarks/benchmarks_window_win.h"
 
 #include "core/folders.h"
+#include "core/log.h"
 #include "core/text.h"
+#include "ui/benchmarks/notice_memory.h"
 #include "ui/benchmarks/record_texts.h"
 #include "ui/benchmarks/run_texts.h"
 
@@ -60,21 +62,38 @@ int32_t comboRecord(const BenchmarksWindow& w, size_t slot) {
     return w.comboRecords[static_cast<size_t>(selection)];
 }
 
-// The selected combo item's text, read at whatever length it has.
-std::wstring selectedComboText(HWND combo) {
-    const LRESULT selection = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (selection < 0) {
+// A combo item's text, read at whatever length it has.
+std::wstring comboItemText(HWND combo, LRESULT item) {
+    if (item < 0) {
         return std::wstring();
     }
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(selection), 0);
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
     if (length <= 0) {
         return std::wstring();
     }
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    const LRESULT got = SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(selection),
-                                     reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got =
+        SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
     text.resize(got > 0 ? static_cast<size_t>(got) : 0);
     return text;
+}
+
+std::wstring selectedComboText(HWND combo) {
+    return comboItemText(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0));
+}
+
+// Selects the item that reads exactly `name` (scenario names differ in
+// letter case too), or none.
+void selectScenarioItem(HWND combo, const std::string& name) {
+    const std::wstring wanted = toWide(name);
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    LRESULT selected = -1;
+    for (LRESULT i = 0; i < count && selected < 0 && !name.empty(); ++i) {
+        if (comboItemText(combo, i) == wanted) {
+            selected = i;
+        }
+    }
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
 void fillScenarioCombo(BenchmarksWindow& w, const BenchmarkRecord* previous, const BenchmarkRecord* current) {
@@ -85,14 +104,7 @@ void fillScenarioCombo(BenchmarksWindow& w, const BenchmarkRecord* previous, con
         addComboItem(combo, toWide(name));
     }
     w.graphScenario = chooseGraphScenario(names, w.graphScenario);
-    int selected = -1;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == w.graphScenario) {
-            selected = static_cast<int>(i);
-            break;
-        }
-    }
-    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    selectScenarioItem(combo, w.graphScenario);
     EnableWindow(combo, names.empty() ? FALSE : TRUE);
 }
 
@@ -118,6 +130,7 @@ void fillComparisonTable(BenchmarksWindow& w, const BenchmarkRecord* previous,
                   row.groupId);
     }
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    w.fitComparisonColumns(); // a longer table may have brought a scroll bar
     InvalidateRect(list, nullptr, TRUE);
 }
 
@@ -215,10 +228,7 @@ void BenchmarksWindow::selectDefaultComparison(const std::string& kind) {
 void BenchmarksWindow::showComparison(int32_t previous, int32_t current) {
     previousIndex = previous;
     currentIndex = current;
-    SendMessageW(control(kSlotPreviousCombo), CB_SETCURSEL,
-                 static_cast<WPARAM>(comboItemFor(comboRecords, previous)), 0);
-    SendMessageW(control(kSlotCurrentCombo), CB_SETCURSEL,
-                 static_cast<WPARAM>(comboItemFor(comboRecords, current)), 0);
+    selectComparedRecords();
     const BenchmarkRecord* previousRecord = recordAt(history, previous);
     const BenchmarkRecord* currentRecord = recordAt(history, current);
     fillScenarioCombo(*this, previousRecord, currentRecord);
@@ -226,8 +236,23 @@ void BenchmarksWindow::showComparison(int32_t previous, int32_t current) {
     InvalidateRect(control(kSlotGraph), nullptr, FALSE);
 }
 
+void BenchmarksWindow::selectComparedRecords() {
+    SendMessageW(control(kSlotPreviousCombo), CB_SETCURSEL,
+                 static_cast<WPARAM>(comboItemFor(comboRecords, previousIndex)), 0);
+    SendMessageW(control(kSlotCurrentCombo), CB_SETCURSEL,
+                 static_cast<WPARAM>(comboItemFor(comboRecords, currentIndex)), 0);
+}
+
+void BenchmarksWindow::undoComboChoice(int id) {
+    if (id == kIdScenarioCombo) {
+        selectScenarioItem(control(kSlotScenarioCombo), graphScenario);
+    } else {
+        selectComparedRecords();
+    }
+}
+
 void BenchmarksWindow::updateNewGpuNotice() {
-    const GpuNotice notice = newGpuNotice(gpuKey, gpuName, history, calibration);
+    const GpuNotice notice = newGpuNotice(gpuKey, gpuName, history, calibration, dismissedNoticeGpuKey());
     noticeState = static_cast<int32_t>(notice.state);
     noticeText = notice.text;
     SetWindowTextW(control(kSlotNoticeButton), noticeButtonText(notice.state));
@@ -238,6 +263,12 @@ void BenchmarksWindow::dismissNotice() {
     if (calibration.gpuChanged(gpuKey)) {
         calibration.rememberedGpuKey = gpuKey;
         calibration.save();
+    }
+    // Remembering the card in the calibration store only ends a notice about
+    // a card change; the "No results yet" notice must stay away as well.
+    if (!gpuKey.empty() && !rememberDismissedNotice(gpuKey)) {
+        logMessage(L"benchmarks: could not remember the dismissed notice in %ls",
+                   defaultNoticeMemoryPath().c_str());
     }
     noticeState = 0;
     layout();

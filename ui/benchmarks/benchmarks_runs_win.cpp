@@ -48,8 +48,14 @@ void openInShell(HWND owner, const std::wstring& folder) {
     ShellExecuteW(owner, L"open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-bool isRunOrButtonCommand(int id) {
-    return (id >= kIdRunFixed && id <= kIdOpenFolder) || id == kIdNoticeButton || id == kIdDismissButton;
+// Everything from the run buttons to the notice buttons, the record and
+// scenario combos included; the context menu's commands stay available.
+bool isIgnoredWhileRunning(int id) {
+    return id >= kIdRunFixed && id <= kIdDismissButton;
+}
+
+bool isCombo(int id) {
+    return id == kIdPreviousCombo || id == kIdCurrentCombo || id == kIdScenarioCombo;
 }
 
 } // namespace
@@ -191,13 +197,18 @@ void BenchmarksWindow::openFolder() {
 }
 
 void BenchmarksWindow::onCommand(int id, int code) {
-    if (id == kIdPreviousCombo || id == kIdCurrentCombo || id == kIdScenarioCombo) {
-        if (code == CBN_SELCHANGE) {
+    if (isCombo(id)) {
+        if (code != CBN_SELCHANGE) {
+            return;
+        }
+        if (running) {
+            undoComboChoice(id); // the run will choose the comparison when it ends
+        } else {
             onComboChanged(id);
         }
         return;
     }
-    if (running && isRunOrButtonCommand(id)) {
+    if (running && isIgnoredWhileRunning(id)) {
         return; // one child at a time; nothing else may start meanwhile
     }
     if (const ChildRun* run = childRunForCommand(id); run != nullptr && id != kIdNoticeButton) {

@@ -111,12 +111,6 @@ BOOL CALLBACK setFontOnChild(HWND child, LPARAM font) {
     return TRUE;
 }
 
-int textWidth(HDC dc, const std::wstring& text) {
-    SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    return size.cx;
-}
-
 std::wstring windowText(HWND window) {
     const int length = GetWindowTextLengthW(window);
     std::wstring text(static_cast<size_t>(std::max(length, 0)) + 1, L'\0');
@@ -124,9 +118,34 @@ std::wstring windowText(HWND window) {
     return text;
 }
 
-void moveControl(HWND control, const ControlPlace& place) {
-    MoveWindow(control, place.x, place.y, place.width, place.height, FALSE);
-    ShowWindow(control, place.visible ? SW_SHOWNA : SW_HIDE);
+struct ControlMove {
+    HWND control;
+    ControlPlace place;
+};
+
+// Moves the controls in one batch. Each moved control repaints itself at its
+// new place; the window's own painting leaves the children out (it clips
+// them), so a control moved without a repaint would show stale pixels.
+void moveControls(const std::vector<ControlMove>& moves) {
+    auto flagsOf = [](const ControlPlace& place) {
+        return SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER |
+               (place.visible ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);
+    };
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
+    for (const ControlMove& m : moves) {
+        if (batch != nullptr) {
+            batch = DeferWindowPos(batch, m.control, nullptr, m.place.x, m.place.y, m.place.width,
+                                   m.place.height, flagsOf(m.place));
+        }
+    }
+    if (batch != nullptr && EndDeferWindowPos(batch)) {
+        return;
+    }
+    // The batch could not be had (it drops every move when it fails): one at a time.
+    for (const ControlMove& m : moves) {
+        SetWindowPos(m.control, nullptr, m.place.x, m.place.y, m.place.width, m.place.height,
+                     flagsOf(m.place));
+    }
 }
 
 RECT toRect(const PixelRect& r) {
@@ -145,13 +164,12 @@ void fitColumns(HWND list, const std::vector<int>& nominal, size_t flexible, UIN
 // Fills `out` with the text widths that the layout needs, in the normal font.
 void measureTexts(const BenchmarksWindow& state, LayoutInput& in) {
     HDC dc = GetDC(state.hwnd);
-    HGDIOBJ old = SelectObject(dc, state.fontNormal);
+    auto width = [&](const std::wstring& text) { return textExtentIn(dc, text, state.fontNormal).cx; };
     for (size_t i = 0; i < kRunButtonCount; ++i) {
-        in.buttonTextWidths[i] = textWidth(dc, windowText(state.control(kSlotFirstButton + i)));
+        in.buttonTextWidths[i] = width(windowText(state.control(kSlotFirstButton + i)));
     }
-    in.noticeButtonTextWidth = textWidth(dc, noticeButtonText(static_cast<NoticeState>(state.noticeState)));
-    in.dismissTextWidth = textWidth(dc, L"Dismiss");
-    SelectObject(dc, old);
+    in.noticeButtonTextWidth = width(noticeButtonText(static_cast<NoticeState>(state.noticeState)));
+    in.dismissTextWidth = width(L"Dismiss");
     ReleaseDC(state.hwnd, dc);
 }
 
@@ -279,21 +297,28 @@ void BenchmarksWindow::layout() {
     previousLabelRect = toRect(out.previousLabel);
     currentLabelRect = toRect(out.currentLabel);
     scenarioLabelRect = toRect(out.scenarioLabel);
+    std::vector<ControlMove> moves;
     for (size_t i = 0; i < kRunButtonCount; ++i) {
-        moveControl(control(kSlotFirstButton + i), out.buttons[i]);
+        moves.push_back({control(kSlotFirstButton + i), out.buttons[i]});
     }
-    moveControl(control(kSlotNoticeButton), out.noticeButton);
-    moveControl(control(kSlotDismissButton), out.dismissButton);
-    moveControl(control(kSlotHistory), out.historyList);
-    moveControl(control(kSlotPreviousCombo), out.previousCombo);
-    moveControl(control(kSlotCurrentCombo), out.currentCombo);
-    moveControl(control(kSlotComparison), out.comparisonList);
-    moveControl(control(kSlotScenarioCombo), out.scenarioCombo);
-    moveControl(control(kSlotGraph), out.graphPanel);
+    moves.insert(moves.end(), {{control(kSlotNoticeButton), out.noticeButton},
+                               {control(kSlotDismissButton), out.dismissButton},
+                               {control(kSlotHistory), out.historyList},
+                               {control(kSlotPreviousCombo), out.previousCombo},
+                               {control(kSlotCurrentCombo), out.currentCombo},
+                               {control(kSlotComparison), out.comparisonList},
+                               {control(kSlotScenarioCombo), out.scenarioCombo},
+                               {control(kSlotGraph), out.graphPanel}});
+    moveControls(moves);
     fitColumns(control(kSlotHistory), historyColumnWidths(), kHistoryFlexibleColumn, dpi);
+    fitComparisonColumns();
+    // Everything: the painted areas moved as well, and a control that kept its
+    // place may have had a moved one's old pixels over it.
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void BenchmarksWindow::fitComparisonColumns() {
     fitColumns(control(kSlotComparison), comparisonColumnWidths(), kComparisonFlexibleColumn, dpi);
-    InvalidateRect(hwnd, nullptr, FALSE);
-    InvalidateRect(control(kSlotGraph), nullptr, FALSE);
 }
 
 void BenchmarksWindow::loadSystemSummary() {

@@ -103,6 +103,9 @@ struct BenchmarksWindow {
 
     // Shell (benchmarks_window_win.cpp).
     void layout();
+    // Fits the comparison columns to the table's client width, which a
+    // vertical scroll bar narrows: after every move and every refill.
+    void fitComparisonColumns();
     void loadSystemSummary();
     void onPaint();
     void paintHeaderAndCaptions(HDC dc, const RECT& client);
@@ -123,6 +126,10 @@ struct BenchmarksWindow {
     void dismissNotice();
     void onNoticeButton();
     void onComboChanged(int id);
+    // The record combos show the compared pair again.
+    void selectComparedRecords();
+    // A combo changed while its change is not taken: it shows what is on show.
+    void undoComboChoice(int id);
     LRESULT onNotify(NMHDR& header);
 
     // Runs, capture and export (benchmarks_runs_win.cpp).

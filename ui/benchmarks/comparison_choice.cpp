@@ -152,7 +152,8 @@ ComparisonTable buildComparisonTable(const BenchmarkRecord* previous, const Benc
 }
 
 GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName,
-                       const BenchmarkHistory& history, const CalibrationStore& calibration) {
+                       const BenchmarkHistory& history, const CalibrationStore& calibration,
+                       const std::string& dismissedGpuKey) {
     GpuNotice notice;
     if (gpuKey.empty()) {
         return notice;
@@ -178,7 +179,7 @@ GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName,
         } else {
             notice = {NoticeState::RunSuggested, head + L"Run the fixed benchmark to compare the two cards."};
         }
-    } else if (other && !mine) {
+    } else if (other && !mine && dismissedGpuKey != gpuKey) {
         notice = {NoticeState::RunSuggested, L"No results yet for " + gpuName +
                                                  L". Run the fixed benchmark to compare it with " +
                                                  gpuNameForKey(otherKey, history, entries) + L"."};

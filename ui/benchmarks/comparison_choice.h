@@ -67,8 +67,11 @@ struct GpuNotice {
     std::wstring text;
 };
 // The new-card notice for this machine's card (`gpuKey` empty: no notice).
+// `dismissedGpuKey` is the card whose notice the user dismissed: for that
+// card the "No results yet" notice stays away; a card change still shows.
 GpuNotice newGpuNotice(const std::string& gpuKey, const std::wstring& gpuName,
-                       const BenchmarkHistory& history, const CalibrationStore& calibration);
+                       const BenchmarkHistory& history, const CalibrationStore& calibration,
+                       const std::string& dismissedGpuKey);
 // The caption of the notice button for a state.
 const wchar_t* noticeButtonText(NoticeState state);
 

@@ -199,6 +199,34 @@ const std::vector<ReferenceLine>& frameRateReferenceLines() {
     return lines;
 }
 
+std::vector<bool> keptReferenceLabels(const std::vector<int>& lineYs, int textHeight, int gap) {
+    struct Span {
+        int top, bottom; // [top, bottom)
+    };
+    auto overlap = [](Span a, Span b) { return a.top < b.bottom && b.top < a.bottom; };
+    std::vector<bool> kept(lineYs.size(), false);
+    std::vector<Span> keptLabels;
+    for (size_t i = 0; i < lineYs.size(); ++i) {
+        const Span label{lineYs[i] - gap - textHeight, lineYs[i] - gap};
+        bool clear = true;
+        for (const Span& other : keptLabels) {
+            clear = clear && !overlap(label, other);
+        }
+        for (size_t j = 0; j < lineYs.size(); ++j) {
+            clear = clear && (j == i || !overlap(label, Span{lineYs[j], lineYs[j] + 1}));
+        }
+        if (clear) {
+            kept[i] = true;
+            keptLabels.push_back(label);
+        }
+    }
+    return kept;
+}
+
+HintPlace hintPlace(int width, int titleWidth, int hintWidth, int gap) {
+    return titleWidth + gap + hintWidth <= width ? HintPlace::BesideTitle : HintPlace::BelowTitle;
+}
+
 BarChartData barChartData(const BenchmarkRecord* previous, const BenchmarkRecord* current) {
     const bool quality = (previous != nullptr && !previous->quality.empty()) ||
                          (current != nullptr && !current->quality.empty());

@@ -54,6 +54,19 @@ struct ReferenceLine {
 // 60, 120 and 30 FPS, in drawing order.
 const std::vector<ReferenceLine>& frameRateReferenceLines();
 
+// Which reference-line labels are drawn, for lines at `lineYs` (in drawing
+// order). A label stands bottom-aligned `gap` pixels above its line and is
+// `textHeight` high; it is left out when it would overprint a label kept
+// before it or another reference line, as happens on a large scale where the
+// lines lie a few pixels apart.
+std::vector<bool> keptReferenceLabels(const std::vector<int>& lineYs, int textHeight, int gap);
+
+// Where a graph's "lower is better" or "higher is better" hint goes: on the
+// title's line, right-aligned, when both fit there with `gap` between them,
+// else on a line of its own below the title.
+enum class HintPlace { BesideTitle, BelowTitle };
+HintPlace hintPlace(int width, int titleWidth, int hintWidth, int gap);
+
 // One group of two bars.
 struct BarCategory {
     std::wstring label;

@@ -24,20 +24,6 @@ SummaryAdapter summaryOf(const AdapterInfo& info) {
     return out;
 }
 
-// The adapter of that name when there is one, else the first hardware adapter.
-std::optional<SummaryAdapter> chooseAdapter(const std::wstring& preferred) {
-    const std::vector<AdapterInfo> adapters = enumerateAdapters(false);
-    for (const AdapterInfo& adapter : adapters) {
-        if (!preferred.empty() && adapter.name == preferred) {
-            return summaryOf(adapter);
-        }
-    }
-    if (adapters.empty()) {
-        return std::nullopt;
-    }
-    return summaryOf(adapters.front());
-}
-
 SummaryDisplay summaryOf(const DisplayInfo& info) {
     SummaryDisplay out;
     out.width = info.desktopRect.right - info.desktopRect.left;
@@ -50,9 +36,18 @@ SummaryDisplay summaryOf(const DisplayInfo& info) {
 
 } // namespace
 
+std::optional<SummaryAdapter> summaryAdapterFrom(const std::vector<AdapterInfo>& adapters,
+                                                 const std::wstring& preferred) {
+    AdapterInfo chosen;
+    if (!selectFromList(adapters, preferred, chosen)) {
+        return std::nullopt;
+    }
+    return summaryOf(chosen);
+}
+
 SystemFacts readSystemFacts(const std::wstring& preferredAdapter) {
     SystemFacts facts;
-    facts.adapter = chooseAdapter(preferredAdapter);
+    facts.adapter = summaryAdapterFrom(enumerateAdapters(false), preferredAdapter);
     facts.cpuName = toWide(cpuInfo().brand);
     const CpuTopology& topology = cpuTopology();
     facts.physicalCores = topology.physicalCores;

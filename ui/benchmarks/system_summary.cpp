@@ -72,7 +72,7 @@ SystemSummary buildSystemSummary(const SystemFacts& facts) {
         summary.gpuName = facts.adapter->name;
         summary.gpuLine = gpuLineOf(*facts.adapter);
     } else {
-        summary.gpuLine = L"No Direct3D 12 graphics card found";
+        summary.gpuLine = L"No Vulkan graphics card found";
     }
     summary.cpuLine =
         (facts.cpuName.empty() ? std::wstring(L"Unknown processor") : facts.cpuName) +

@@ -52,8 +52,15 @@ std::wstring videoMemoryText(uint64_t bytes);
 
 SystemSummary buildSystemSummary(const SystemFacts& facts);
 
-// Reads this machine's facts (platform half). The adapter is the one named by
-// the settings' Adapter when it exists, else the first hardware adapter.
+struct AdapterInfo;
+// The adapter the show would run on, as the renderer's selection picks it:
+// the capable one named `preferred`, else the first capable one; none when
+// no adapter can run the renderer.
+std::optional<SummaryAdapter> summaryAdapterFrom(const std::vector<AdapterInfo>& adapters,
+                                                 const std::wstring& preferred);
+
+// Reads this machine's facts (platform half); the adapter from the hardware
+// adapters as summaryAdapterFrom picks it.
 SystemFacts readSystemFacts(const std::wstring& preferredAdapter);
 
 } // namespace vl

@@ -122,6 +122,13 @@ std::vector<int> fitColumnWidths(const std::vector<int>& nominal96, size_t flexi
         }
     }
     widths[flexible] = std::max(flexibleWidth, clientWidth - total);
+    // When only the flexible column's own floor would push the last columns
+    // out of view, it gives way down to half its width: a table a little too
+    // narrow then still shows every column, its flexible texts cut short.
+    const int half = scaleForDpi(nominal96[flexible], dpi) / 2;
+    if (total + widths[flexible] > clientWidth && clientWidth - total >= half) {
+        widths[flexible] = clientWidth - total;
+    }
     return widths;
 }
 

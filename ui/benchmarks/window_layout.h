@@ -55,7 +55,8 @@ WindowLayout computeWindowLayout(const LayoutInput& input);
 
 // Fits list columns to `clientWidth`: every column but `flexible` keeps its
 // scaled width, shrunk together (down to 85%) when the flexible column would
-// fall below 65% of its own; the flexible column takes the rest.
+// fall below 65% of its own; the flexible column takes the rest, and gives
+// way down to half its own width when that lets every column fit.
 std::vector<int> fitColumnWidths(const std::vector<int>& nominal96, size_t flexible, int clientWidth,
                                  uint32_t dpi);
 

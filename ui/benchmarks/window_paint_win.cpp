@@ -15,4 +15,20 @@ void fillRectWith(HDC dc, const RECT& rect, COLORREF colour) {
     DeleteObject(brush);
 }
 
+SIZE textExtentIn(HDC dc, const std::wstring& text, HFONT font) {
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    return size;
+}
+
+int fontHeightIn(HDC dc, HFONT font) {
+    HGDIOBJ old = SelectObject(dc, font);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    return metrics.tmHeight;
+}
+
 } // namespace vl

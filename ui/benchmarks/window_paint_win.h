@@ -48,5 +48,9 @@ template <typename Paint> void paintDoubleBuffered(HDC dc, const RECT& client, H
 // hold "&", so prefix processing is always off.
 void drawTextIn(HDC dc, const std::wstring& text, RECT rect, HFONT font, COLORREF colour, UINT format);
 void fillRectWith(HDC dc, const RECT& rect, COLORREF colour);
+// The size of a one-line text in the font.
+SIZE textExtentIn(HDC dc, const std::wstring& text, HFONT font);
+// The font's line height (ascent and descent).
+int fontHeightIn(HDC dc, HFONT font);
 
 } // namespace vl

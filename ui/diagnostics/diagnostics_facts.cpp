@@ -8,8 +8,8 @@
 #include "gpu/device.h"
 #include "render/adapter_report.h"
 #include "settings/registry.h"
-#include "settings/settings_text.h"
 #include "show/panorama_layout.h"
+#include "ui/diagnostics/report_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +116,7 @@ DiagnosticsFacts gatherDiagnosticsFacts() {
     f.benchmarkRecords = benchmarkRecordCount();
     f.benchmarksFolder = benchmarksFolder();
     f.settingsKeyPath = settingsKeyPath();
-    f.settingsText = exportSettingsText(settings);
+    f.settingsText = reportSettingsText(settings);
     f.logPath = logFilePath();
     return f;
 }

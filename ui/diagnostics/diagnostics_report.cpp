@@ -57,7 +57,7 @@ void appendProcessor(std::wstring& out, const DiagnosticsFacts& f) {
 }
 
 void appendAdapters(std::wstring& out, const std::vector<DiagnosticsAdapter>& adapters) {
-    out += L"== Graphics adapters (Direct3D 12) ==\r\n";
+    out += L"== Graphics adapters (Vulkan) ==\r\n";
     for (const DiagnosticsAdapter& a : adapters) {
         out += L"* " + a.name + L"  [" + toWide(a.gpuKey) + L"]  driver " + a.driver;
         if (a.isSoftware) {
@@ -65,7 +65,7 @@ void appendAdapters(std::wstring& out, const std::vector<DiagnosticsAdapter>& ad
         }
         out += L"\r\n";
         if (!a.probed) {
-            out += L"    no Direct3D 12 support\r\n";
+            out += L"    no Vulkan support\r\n";
             continue;
         }
         for (const auto& [label, value] : a.rows) {

@@ -1,25 +1,12 @@
 #include "ui/diagnostics/write_diagnostics.h"
 
+#include "core/folders.h"
+
 #include <windows.h>
 
 #include <string>
 
 namespace vl {
-namespace {
-
-// Notepad from the system folder by its full name: a bare "notepad.exe" would
-// be searched for in the program's and the current folder first, where any
-// file of that name would run instead.
-std::wstring systemNotepadPath() {
-    wchar_t folder[MAX_PATH] = {};
-    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
-        return {};
-    }
-    return std::wstring(folder, length) + L"\\notepad.exe";
-}
-
-} // namespace
 
 void openReportForReading(const std::wstring& path) {
     // A quote in the path would end the quoted argument early; such a path
@@ -27,10 +14,13 @@ void openReportForReading(const std::wstring& path) {
     if (path.find(L'"') != std::wstring::npos) {
         return;
     }
-    const std::wstring notepad = systemNotepadPath();
-    if (notepad.empty()) {
+    // Notepad by its full name: a bare "notepad.exe" would be searched for in
+    // the program's and the current folder first.
+    const std::wstring folder = systemFolder();
+    if (folder.empty()) {
         return;
     }
+    const std::wstring notepad = appendPath(folder, L"notepad.exe");
     std::wstring commandLine = L"notepad.exe \"" + path + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -2,6 +2,7 @@
 // apply, restore defaults, the launch buttons, the Windows screen-saver
 // settings and the location button.
 
+#include "core/folders.h"
 #include "core/log.h"
 #include "core/text.h"
 #include "resources/resource_ids.h"
@@ -93,7 +94,12 @@ void launchSelf(SettingsDialogState& state, const wchar_t* argument, bool ask) {
 }
 
 void openScreenSaverSettings() {
-    startProcess(L"control.exe desk.cpl,,@screensaver", false);
+    // The control panel by its full name: a bare "control.exe" would be
+    // searched for in the program's and the current folder first.
+    const std::wstring folder = systemFolder();
+    if (!folder.empty()) {
+        startProcess(L"\"" + appendPath(folder, L"control.exe") + L"\" desk.cpl,,@screensaver", false);
+    }
 }
 
 void useComputerLocation(SettingsDialogState& state) {

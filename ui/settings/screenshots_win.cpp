@@ -22,6 +22,29 @@ template <class T> struct Released {
     }
 };
 
+// Wine's PrintWindow draws the window's own client area only, without its
+// child controls or its frame, so a page would come out as an empty dialog.
+bool printWindowDrawsChildren() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+}
+
+// Draws the whole window into `memory`. Where PrintWindow leaves the children
+// out, the window's pixels are copied from its own device context instead:
+// Wine keeps each window's painted pixels, children included, in memory, so
+// the copy does not depend on what covers the window on the screen.
+bool printWindowInto(HWND window, HDC memory, int width, int height) {
+    if (printWindowDrawsChildren()) {
+        return PrintWindow(window, memory, PW_RENDERFULLCONTENT) != 0;
+    }
+    HDC source = GetWindowDC(window);
+    if (source == nullptr) {
+        return false;
+    }
+    const bool copied = BitBlt(memory, 0, 0, width, height, source, 0, 0, SRCCOPY) != 0;
+    ReleaseDC(window, source);
+    return copied;
+}
+
 // The window's pixels as 32-bit BGRA rows, top row first.
 bool captureWindow(HWND window, int width, int height, std::vector<uint8_t>& pixels) {
     HDC screen = GetDC(nullptr);
@@ -38,7 +61,7 @@ bool captureWindow(HWND window, int width, int height, std::vector<uint8_t>& pix
     bool printed = false;
     if (bitmap != nullptr && memory != nullptr) {
         HGDIOBJ previous = SelectObject(memory, bitmap);
-        printed = PrintWindow(window, memory, PW_RENDERFULLCONTENT) != 0;
+        printed = printWindowInto(window, memory, width, height);
         GdiFlush();
         if (printed) {
             const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;

@@ -52,7 +52,7 @@ std::wstring rangeOrDefaultText(const SettingDescriptor& d) {
         }
         return L"";
     case SettingKind::String:
-        return L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by "
+        return L"Automatic uses the fastest Vulkan graphics adapter. A chosen adapter is remembered by "
                L"name.";
     }
     return L"";

@@ -2,6 +2,7 @@
 // folder of the test's own (VL_DATA_DIR), control contents read back, child
 // runs through a stub program, and the product's own single-instance rule.
 #include "ui/benchmarks/benchmarks_window_win.h"
+#include "ui/benchmarks/window_paint_win.h"
 
 #include "bench/benchmark_record.h"
 #include "core/files.h"
@@ -9,6 +10,7 @@
 #include "core/tests/test_folder.h"
 #include "core/text.h"
 
+#include <algorithm>
 #include <commctrl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -74,6 +76,50 @@ std::wstring itemText(HWND list, int row, int column) {
     return buffer;
 }
 
+// The width the list view itself gives a column to show all of its cells.
+int autosizedWidth(HWND list, int column) {
+    const int kept = ListView_GetColumnWidth(list, column);
+    ListView_SetColumnWidth(list, column, LVSCW_AUTOSIZE);
+    const int fitted = ListView_GetColumnWidth(list, column);
+    ListView_SetColumnWidth(list, column, kept);
+    return fitted;
+}
+
+std::wstring columnTitle(HWND list, int column) {
+    wchar_t title[64] = {};
+    LVCOLUMNW info{};
+    info.mask = LVCF_TEXT;
+    info.pszText = title;
+    info.cchTextMax = 64;
+    ListView_GetColumn(list, column, &info);
+    return title;
+}
+
+// Every column ends inside the list's client area: nothing to scroll sideways.
+bool columnsInView(HWND list, int count) {
+    RECT client{};
+    GetClientRect(list, &client);
+    int right = 0;
+    for (int i = 0; i < count; ++i) {
+        right += ListView_GetColumnWidth(list, i);
+    }
+    return right <= client.right && (GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) == 0;
+}
+
+// The column is wide enough for its title and every cell, with the list
+// view's own padding around the text.
+bool columnShowsWhole(HWND list, int column) {
+    int widest = 0;
+    for (int row = 0; row < ListView_GetItemCount(list); ++row) {
+        widest = std::max(widest, ListView_GetStringWidth(list, itemText(list, row, column).c_str()));
+    }
+    const int fitted = autosizedWidth(list, column);
+    const int padding = fitted - widest;
+    const int width = ListView_GetColumnWidth(list, column);
+    return fitted <= width &&
+           ListView_GetStringWidth(list, columnTitle(list, column).c_str()) + padding <= width;
+}
+
 std::wstring comboText(HWND combo, int item) {
     const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(item), 0);
     std::wstring text(static_cast<size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
@@ -98,12 +144,17 @@ void pumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
     }
 }
 
-// How many pixels of the graph panel, as shown on the screen, have `colour`.
-size_t pixelsOf(HWND panel, COLORREF colour) {
+// The pixels of a window's client area as it shows them now (0x00RRGGBB),
+// without asking it to paint first.
+std::vector<uint32_t> shownPixels(HWND window) {
     RECT client{};
-    GetClientRect(panel, &client);
+    GetClientRect(window, &client);
     const int width = client.right;
     const int height = client.bottom;
+    std::vector<uint32_t> pixels;
+    if (width <= 0 || height <= 0) {
+        return pixels;
+    }
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -111,24 +162,32 @@ size_t pixelsOf(HWND panel, COLORREF colour) {
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
-    HDC screen = GetDC(panel);
+    HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     HGDIOBJ old = SelectObject(memory, bitmap);
     BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
     GdiFlush();
-    size_t count = 0;
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    const uint32_t wanted = (static_cast<uint32_t>(GetRValue(colour)) << 16) |
-                            (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+    const auto* first = static_cast<const uint32_t*>(bits);
     for (int i = 0; i < width * height; ++i) {
-        count += (pixels[i] & 0xFFFFFFu) == wanted ? 1 : 0;
+        pixels.push_back(first[i] & 0xFFFFFFu);
     }
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(panel, screen);
-    return count;
+    ReleaseDC(window, screen);
+    return pixels;
+}
+
+uint32_t rgbOf(COLORREF colour) {
+    return (static_cast<uint32_t>(GetRValue(colour)) << 16) |
+           (static_cast<uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
+}
+
+// How many pixels of the window, as shown, have `colour`.
+size_t pixelsOf(HWND window, COLORREF colour) {
+    const std::vector<uint32_t> pixels = shownPixels(window);
+    return static_cast<size_t>(std::count(pixels.begin(), pixels.end(), rgbOf(colour)));
 }
 
 class BenchmarksWindowTest : public ::testing::Test {
@@ -330,6 +389,28 @@ TEST_F(BenchmarksWindowTest, NoticeOffersTheCardComparisonUntilDismissed) {
     EXPECT_EQ(state.noticeState, 0); // the store now remembers this card
 }
 
+TEST_F(BenchmarksWindowTest, DismissingTheNoResultsNoticeSticksForThatCard) {
+    store(record("r1", "fixed", kOld, "Old Card", "2026-01-01T10:00:00Z"));
+    create(); // no calibration file: the card has not changed, it only has no results
+    EXPECT_EQ(state.noticeState, 2);
+    EXPECT_EQ(state.noticeText,
+              L"No results yet for New Card. Run the fixed benchmark to compare it with Old Card.");
+    command(kIdDismissButton);
+    EXPECT_EQ(state.noticeState, 0);
+    state.reload("");
+    EXPECT_EQ(state.noticeState, 0);
+
+    BenchmarksWindow later; // the next start of the window
+    later.gpuKey = kMine;
+    later.gpuName = L"New Card";
+    later.reload("");
+    EXPECT_EQ(later.noticeState, 0);
+    later.gpuKey = "10de:1234:00000000:a1"; // another card without results still hears of it
+    later.gpuName = L"Fourth Card";
+    later.reload("");
+    EXPECT_EQ(later.noticeState, 2);
+}
+
 TEST_F(BenchmarksWindowTest, ExportWritesTheHistoryOrReportsTheFailure) {
     storeTwoCards();
     create();
@@ -423,6 +504,22 @@ TEST_F(BenchmarksWindowTest, WhileRunningOnlyTheContextMenuChangesAnything) {
     command(kIdDismissButton);
     EXPECT_TRUE(g_boxes.empty());
     EXPECT_TRUE(state.running);
+    // The combos do not change the comparison either, and show it again.
+    const struct {
+        size_t slot;
+        int id;
+    } combos[] = {{kSlotPreviousCombo, kIdPreviousCombo},
+                  {kSlotCurrentCombo, kIdCurrentCombo},
+                  {kSlotScenarioCombo, kIdScenarioCombo}};
+    for (const auto& combo : combos) {
+        const LRESULT shown = SendMessageW(control(combo.slot), CB_GETCURSEL, 0, 0);
+        SendMessageW(control(combo.slot), CB_SETCURSEL, shown == 1 ? 0 : 1, 0);
+        command(combo.id, CBN_SELCHANGE);
+        EXPECT_EQ(SendMessageW(control(combo.slot), CB_GETCURSEL, 0, 0), shown) << combo.id;
+    }
+    EXPECT_EQ(state.previousIndex, 0);
+    EXPECT_EQ(state.currentIndex, 1);
+    EXPECT_EQ(state.graphScenario, "quiet");
     state.contextIndex = 2;
     command(kIdCompareAsCurrent);
     EXPECT_EQ(state.currentIndex, 2);
@@ -473,6 +570,47 @@ TEST_F(BenchmarksWindowTest, MinimisingKeepsTheLayout) {
     GetWindowRect(control(kSlotHistory), &restored);
     EXPECT_EQ(restored.right - restored.left, list.right - list.left);
     EXPECT_GT(restored.bottom - restored.top, 0);
+}
+
+TEST_F(BenchmarksWindowTest, AResizeToTheMinimumSizeRepaintsEveryMovedControl) {
+    storeTwoCards();
+    create();
+    pumpUntil([] { return false; }, 300);
+    // What a user's drag does: the size changes and only the pending paints run.
+    SetWindowPos(state.hwnd, nullptr, 0, 0, 860, 620, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    pumpUntil([] { return false; }, 300);
+    for (size_t i = 0; i < kRunButtonCount; ++i) {
+        const std::vector<uint32_t> pixels = shownPixels(control(kSlotFirstButton + i));
+        ASSERT_FALSE(pixels.empty());
+        const size_t background =
+            static_cast<size_t>(std::count(pixels.begin(), pixels.end(), rgbOf(kWhite)));
+        // A painted button shows its face and border; an unpainted one the
+        // window's white (or the old status text on it).
+        EXPECT_LT(background, pixels.size() / 2) << "button " << i;
+    }
+}
+
+TEST_F(BenchmarksWindowTest, ALongerTableKeepsItsValueColumnsInView) {
+    storeTwoCards();
+    create();
+    HWND comparison = control(kSlotComparison);
+    const struct {
+        SIZE size;
+        bool roomy; // the value columns keep their full widths
+    } cases[] = {{{1228, 660}, true}, {{860, 620}, false}};
+    for (const auto& c : cases) {
+        state.showComparison(-1, 2); // a short table, fitted without a scroll bar
+        SetWindowPos(state.hwnd, nullptr, 0, 0, c.size.cx, c.size.cy,
+                     SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+        ASSERT_LE(ListView_GetItemCount(comparison), ListView_GetCountPerPage(comparison));
+        state.showComparison(0, 1); // two runs of two scenarios: the table scrolls
+        pumpUntil([] { return false; }, 200);
+        ASSERT_GT(ListView_GetItemCount(comparison), ListView_GetCountPerPage(comparison));
+        EXPECT_TRUE(columnsInView(comparison, 4)) << c.size.cx;
+        for (int column = 1; column <= 3 && c.roomy; ++column) {
+            EXPECT_TRUE(columnShowsWhole(comparison, column)) << "column " << column;
+        }
+    }
 }
 
 TEST_F(BenchmarksWindowTest, SystemSummaryIsFilled) {

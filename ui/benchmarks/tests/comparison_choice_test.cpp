@@ -129,7 +129,7 @@ TEST_F(Notice, NewCardWithResultsOfBothOffersTheComparison) {
     remember(kOld, "Old Card");
     const BenchmarkHistory history =
         historyOf({makeRecord("0", "fixed", kOld, "t1"), makeRecord("1", "fixed", kMine, "t2")});
-    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
+    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store, "");
     EXPECT_EQ(notice.state, NoticeState::CompareAcrossCards);
     EXPECT_EQ(notice.text,
               L"New graphics card detected: New Card (previously Old Card). Your earlier results are kept.");
@@ -139,7 +139,7 @@ TEST_F(Notice, NewCardWithResultsOfBothOffersTheComparison) {
 TEST_F(Notice, NewCardWithoutItsOwnResultsSuggestsARun) {
     remember(kOld, "");
     const BenchmarkHistory history = historyOf({makeRecord("0", "fixed", kOld, "t1", "Old Card")});
-    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
+    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store, "");
     EXPECT_EQ(notice.state, NoticeState::RunSuggested);
     EXPECT_EQ(notice.text,
               L"New graphics card detected: New Card (previously Old Card). Run the fixed benchmark to "
@@ -150,23 +150,32 @@ TEST_F(Notice, NewCardWithoutItsOwnResultsSuggestsARun) {
 TEST_F(Notice, OtherCardsOnlyInTheHistory) {
     const BenchmarkHistory history = historyOf(
         {makeRecord("0", "fixed", "aaaa", "t1", "First"), makeRecord("1", "fixed", kOld, "t2", "Old Card")});
-    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store);
+    const GpuNotice notice = newGpuNotice(kMine, L"New Card", history, store, "");
     EXPECT_EQ(notice.state, NoticeState::RunSuggested);
     EXPECT_EQ(notice.text,
               L"No results yet for New Card. Run the fixed benchmark to compare it with Old Card.");
+    // Dismissed for this card it stays away; dismissed for another it shows.
+    EXPECT_EQ(newGpuNotice(kMine, L"New Card", history, store, kMine).state, NoticeState::None);
+    EXPECT_EQ(newGpuNotice(kMine, L"New Card", history, store, kOld).state, NoticeState::RunSuggested);
+}
+
+TEST_F(Notice, ADismissedCardStillHearsOfACardChange) {
+    remember(kOld, "Old Card");
+    const BenchmarkHistory history = historyOf({makeRecord("0", "fixed", kOld, "t1", "Old Card")});
+    EXPECT_EQ(newGpuNotice(kMine, L"New Card", history, store, kMine).state, NoticeState::RunSuggested);
 }
 
 TEST_F(Notice, NothingToSay) {
     const BenchmarkHistory mine =
         historyOf({makeRecord("0", "fixed", kMine, "t1"), makeRecord("1", "fixed", kOld, "t2")});
-    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store).state, NoticeState::None); // store knows no card
-    EXPECT_EQ(newGpuNotice("", L"", historyOf({makeRecord("0", "fixed", kOld, "t")}), store).state,
+    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store, "").state, NoticeState::None); // store knows no card
+    EXPECT_EQ(newGpuNotice("", L"", historyOf({makeRecord("0", "fixed", kOld, "t")}), store, "").state,
               NoticeState::None);
     remember(kMine, "New");
-    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store).state, NoticeState::None);
+    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store, "").state, NoticeState::None);
     store.rememberedGpuKey = kMine;
     remember(kOld, "Old"); // a newer entry of another card, but the user last saw this one
-    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store).state, NoticeState::None);
+    EXPECT_EQ(newGpuNotice(kMine, L"New", mine, store, "").state, NoticeState::None);
 }
 
 } // namespace

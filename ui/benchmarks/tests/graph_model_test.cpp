@@ -73,6 +73,40 @@ TEST(PlotGeometry, DashesStopAtTheRightEdge) {
     EXPECT_TRUE(dashSegments(0, 10, 0, 0).empty());
 }
 
+TEST(PlotGeometry, ReferenceLabelsThatWouldOverprintAreDropped) {
+    // The 60, 120 and 30 FPS lines of a plot 200 pixels high with its bottom at 300.
+    auto ys = [](double maximum) {
+        std::vector<int> out;
+        for (const ReferenceLine& line : frameRateReferenceLines()) {
+            out.push_back(plotY(line.ms, maximum, 300, 200));
+        }
+        return out;
+    };
+    struct Case {
+        double maximum;
+        std::vector<bool> kept;
+    };
+    const Case cases[] = {
+        {60.0, {true, true, true}},    // lines far apart: every label
+        {200.0, {true, false, true}},  // 120 FPS would sit on the 60 FPS line and label
+        {600.0, {false, false, true}}, // three lines within 11 pixels: only the top one is named
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keptReferenceLabels(ys(c.maximum), 11, 1), c.kept) << c.maximum;
+    }
+    // The lower label reaches up to one pixel below the upper line, or onto it.
+    EXPECT_EQ(keptReferenceLabels({100, 113}, 11, 1), (std::vector<bool>{true, true}));
+    EXPECT_EQ(keptReferenceLabels({100, 112}, 11, 1), (std::vector<bool>{true, false}));
+    EXPECT_TRUE(keptReferenceLabels({}, 11, 1).empty());
+}
+
+TEST(PlotGeometry, TheHintMovesBelowATitleItDoesNotFitBeside) {
+    EXPECT_EQ(hintPlace(400, 230, 90, 16), HintPlace::BesideTitle);
+    EXPECT_EQ(hintPlace(336, 230, 90, 16), HintPlace::BesideTitle); // exactly enough
+    EXPECT_EQ(hintPlace(335, 230, 90, 16), HintPlace::BelowTitle);
+    EXPECT_EQ(hintPlace(0, 230, 90, 16), HintPlace::BelowTitle);
+}
+
 TEST(BarChart, ParticleModeSortsTargetsAcrossBothRecords) {
     BenchmarkRecord previous = test::makeRecord("p", "quality", "a", "t");
     previous.quality = {test::makeQuality(120, 400000), test::makeQuality(30, 2000000)};

@@ -1,5 +1,8 @@
 #include "ui/benchmarks/system_summary.h"
 
+#include "core/text.h"
+#include "render/adapters.h"
+
 #include <gtest/gtest.h>
 
 namespace vl {
@@ -54,7 +57,7 @@ TEST(Summary, WithoutAdapterOrDisplays) {
     facts.totalMemory = 32ull << 30;
     const SystemSummary summary = buildSystemSummary(facts);
     EXPECT_TRUE(summary.gpuKey.empty());
-    EXPECT_EQ(summary.gpuLine, L"No Direct3D 12 graphics card found");
+    EXPECT_EQ(summary.gpuLine, L"No Vulkan graphics card found");
     EXPECT_EQ(summary.cpuLine, L"Unknown processor  \u00b7  8 cores / 16 threads  \u00b7  32 GB RAM");
     EXPECT_EQ(summary.displayLine, L"Unknown display");
 }
@@ -70,6 +73,36 @@ TEST(Summary, DisplayLineNamesTheLastPrimary) {
     facts.displays.resize(2);
     EXPECT_EQ(buildSystemSummary(facts).displayLine,
               L"3840 \u00d7 2160  \u00b7  144 Hz  \u00b7  HDR on  \u00b7  primary of 2 displays");
+}
+
+TEST(Summary, TheHeaderNamesOnlyAnAdapterThatCanRunTheRenderer) {
+    auto info = [](const wchar_t* name, bool capable) {
+        AdapterInfo a;
+        a.name = name;
+        a.d3d12Capable = capable;
+        return a;
+    };
+    const std::vector<AdapterInfo> adapters = {info(L"Old Card", false), info(L"Good Card", true),
+                                               info(L"Other Card", true)};
+    struct Case {
+        const wchar_t* preferred;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"", L"Good Card"},            // the first that can run it, not the first listed
+        {L"Old Card", L"Good Card"},    // a chosen adapter that cannot run it is passed over
+        {L"Other Card", L"Other Card"}, // a chosen capable one is taken
+    };
+    for (const Case& c : cases) {
+        const auto chosen = summaryAdapterFrom(adapters, c.preferred);
+        ASSERT_TRUE(chosen.has_value()) << toNarrow(c.preferred);
+        EXPECT_EQ(chosen->name, c.shown);
+    }
+    EXPECT_FALSE(summaryAdapterFrom({info(L"Old Card", false)}, L"").has_value());
+    SystemFacts facts;
+    facts.adapter = summaryAdapterFrom({info(L"Old Card", false)}, L"");
+    EXPECT_EQ(buildSystemSummary(facts).gpuLine, L"No Vulkan graphics card found");
+    EXPECT_EQ(buildSystemSummary(facts).gpuKey, "");
 }
 
 } // namespace

@@ -116,6 +116,13 @@ TEST(Columns, FlexibleColumnTakesTheRestOrOthersShrink) {
     const std::vector<int> comparison =
         fitColumnWidths(comparisonColumnWidths(), kComparisonFlexibleColumn, 800, 96);
     EXPECT_EQ(comparison, (std::vector<int>{800 - 352, 138, 138, 76}));
+
+    // The comparison table of the smallest window with a vertical scroll bar:
+    // the three value columns at 85% and "Metric" in what is left (below its
+    // 65%), so "Change %" is not pushed out of view.
+    const std::vector<int> smallest =
+        fitColumnWidths(comparisonColumnWidths(), kComparisonFlexibleColumn, 438, 96);
+    EXPECT_EQ(smallest, (std::vector<int>{438 - 298, 117, 117, 64}));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(DiagnosticsMachine, ModeWritesTheFileWithMarkAndSections) {
     size_t at = 0;
     for (const char* heading :
          {"\r\nExecutable: ", "\r\n== CPU ==\r\n", "\r\nSpark kernel in use: ", "\r\nWorker threads: ",
-          "\r\nMemory: ", "\r\n== Graphics adapters (Direct3D 12) ==\r\n", "\r\n== Displays ==\r\n",
+          "\r\nMemory: ", "\r\n== Graphics adapters (Vulkan) ==\r\n", "\r\n== Displays ==\r\n",
           "\r\n== Calibration ==\r\nnone yet", "\r\nBenchmark records: 0 in ",
           "\r\n== Settings (HKCU\\Software\\Velarion) ==\r\n", "\r\nLog: "}) {
         const size_t found = bytes.find(heading, at);
@@ -67,6 +67,13 @@ TEST_F(DiagnosticsMachine, ModeWritesTheFileWithMarkAndSections) {
         }
     }
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+    // The report is shared: the location shows in whole degrees only.
+    for (const char* key : {"\r\nLatitude=", "\r\nLongitude="}) {
+        const size_t line = bytes.find(key);
+        ASSERT_NE(line, std::string::npos) << key;
+        const std::string value = bytes.substr(line + 2, bytes.find('\r', line + 2) - line - 2);
+        EXPECT_EQ(value.find('.'), std::string::npos) << value;
+    }
 }
 
 TEST_F(DiagnosticsMachine, UnwritablePathGivesExitCodeTwoAndNoFile) {

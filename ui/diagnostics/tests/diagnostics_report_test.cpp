@@ -101,12 +101,12 @@ const wchar_t* const kFixtureReport =
     L"Worker threads: 13 (+ the render thread)\r\n"
     L"Memory: 32768 MB total, 20480 MB available\r\n"
     L"\r\n"
-    L"== Graphics adapters (Direct3D 12) ==\r\n"
+    L"== Graphics adapters (Vulkan) ==\r\n"
     L"* Card One  [10de:2684:16f310de:a1]  driver 32.0.15.6094\r\n"
     L"    Adapter: Card One (vendor 0x10de)\r\n"
     L"    Feature level: 1_3\r\n"
     L"* Soft  [10005:0000:00000000:00]  driver 0.0.0.0  (software)\r\n"
-    L"    no Direct3D 12 support\r\n"
+    L"    no Vulkan support\r\n"
     L"\r\n"
     L"== Displays ==\r\n"
     L"* \\\\.\\DISPLAY1 (primary) on Card One: 2560x1440 @ 144 Hz, 10 bpc, HDR on, peak 1000 nits, "
@@ -139,7 +139,7 @@ TEST(DiagnosticsReport, SourcesThatYieldNothingLeaveHeadingsAndNoneTexts) {
     f.calibrations.clear();
     f.benchmarkRecords = 0;
     const std::wstring report = assembleDiagnosticsReport(f);
-    EXPECT_NE(report.find(L"\r\n\r\n== Graphics adapters (Direct3D 12) ==\r\n\r\n== Displays ==\r\n\r\n"
+    EXPECT_NE(report.find(L"\r\n\r\n== Graphics adapters (Vulkan) ==\r\n\r\n== Displays ==\r\n\r\n"
                           L"== Calibration ==\r\n"
                           L"none yet (the first screensaver run calibrates automatically)\r\n\r\n"
                           L"Benchmark records: 0 in D:\\data\\benchmarks\r\n"),

@@ -4,12 +4,14 @@
 #include "core/files.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/tests/test_folder.h"
 #include "core/text.h"
 #include "resources/resource_ids.h"
 #include "settings/registry.h"
 #include "settings/schema.h"
 #include "ui/settings/adapter_names.h"
 #include "ui/settings/dialog_state_win.h"
+#include "ui/settings/tests/png_pixels_win.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <commctrl.h>
@@ -24,6 +27,11 @@
 
 namespace vl {
 namespace {
+
+std::wstring besideTest(const std::wstring& relative) {
+    const std::wstring self = modulePath();
+    return self.substr(0, self.find_last_of(L'\\') + 1) + relative;
+}
 
 BOOL CALLBACK collectLongestText(HWND child, LPARAM data) {
     auto* text = reinterpret_cast<std::wstring*>(data);
@@ -267,7 +275,8 @@ TEST_F(SettingsDialogTest, PagesAreBuiltFromTheSchema) {
     // Every page fits, and none failed.
     EXPECT_NE(log.find("test: pages"), std::string::npos);
     EXPECT_EQ(log.find("config:"), std::string::npos) << log;
-    EXPECT_GT(SendMessageW(state_.tooltip, TTM_GETTOOLCOUNT, 0, 0), static_cast<LRESULT>(state_.bindings.size()));
+    EXPECT_GT(SendMessageW(state_.tooltip, TTM_GETTOOLCOUNT, 0, 0),
+              static_cast<LRESULT>(state_.bindings.size()));
     EXPECT_EQ(SendMessageW(state_.tabControl, TCM_GETITEMCOUNT, 0, 0), 10);
     for (HWND p : state_.pages) {
         EXPECT_NE(p, nullptr);
@@ -573,8 +582,42 @@ TEST_F(SettingsDialogTest, WindowPictureIsAPngOfTheWindowSize) {
     EXPECT_EQ(bigEndian(16), static_cast<uint32_t>(rect.right - rect.left));
     EXPECT_EQ(bigEndian(20), static_cast<uint32_t>(rect.bottom - rect.top));
     file.close();
+    // The picture shows the child controls: the OK button's place holds its
+    // border, face and caption, not the bare dialog.
+    std::vector<uint32_t> pixels;
+    UINT width = 0;
+    ASSERT_TRUE(test::readPngPixels(path, pixels, width));
+    RECT button{};
+    GetWindowRect(GetDlgItem(state_.dialog, IDOK), &button);
+    OffsetRect(&button, -rect.left, -rect.top);
+    std::set<uint32_t> buttonColours;
+    for (LONG y = button.top; y < button.bottom; ++y) {
+        for (LONG x = button.left; x < button.right; ++x) {
+            buttonColours.insert(pixels[static_cast<size_t>(y) * width + static_cast<size_t>(x)]);
+        }
+    }
+    EXPECT_GE(buttonColours.size(), 3u);
     DeleteFileW(path.c_str());
     EXPECT_FALSE(saveWindowPng(state_.dialog, L"Z:\\no\\such\\folder\\page.png"));
+}
+
+TEST_F(SettingsDialogTest, TheScreenSaverSettingsComeFromTheSystemFolder) {
+    // A control.exe in the current folder would run in place of the system's
+    // if the control panel were started by its bare name.
+    test::TestFolder folder;
+    const std::wstring marker = folder.file(L"fake-control-ran.txt");
+    ASSERT_TRUE(CopyFileW(besideTest(L"..\\benchmarks\\benchwin_child_stub.exe").c_str(),
+                          folder.file(L"control.exe").c_str(), FALSE));
+    test::setEnvironment(L"VL_TEST_CHILD_ARGS", marker.c_str());
+    wchar_t previous[MAX_PATH] = {};
+    GetCurrentDirectoryW(MAX_PATH, previous);
+    ASSERT_TRUE(SetCurrentDirectoryW(folder.path().c_str()));
+    openDialog();
+    pressOnPage(9, VL_IDC_SCREEN_SAVER_SETTINGS);
+    Sleep(3000); // time for a fake to start and write its marker
+    SetCurrentDirectoryW(previous);
+    test::setEnvironment(L"VL_TEST_CHILD_ARGS", nullptr);
+    EXPECT_FALSE(test::exists(marker));
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 
 #include "core/folders.h"
 #include "core/text.h"
+#include "ui/settings/tests/png_pixels_win.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <set>
+#include <vector>
 
 #include <windows.h>
 
@@ -70,11 +72,14 @@ DWORD runProduct(const std::wstring& arguments, std::wstring& shownTitle) {
     return code;
 }
 
-bool isPng(const std::wstring& path) {
-    std::ifstream file(toNarrow(path), std::ios::binary);
-    char signature[8] = {};
-    file.read(signature, 8);
-    return file.good() && std::string(signature, 8) == "\x89PNG\r\n\x1A\n";
+// How many colours a PNG picture holds; 0 when it is no PNG.
+size_t pictureColours(const std::wstring& path) {
+    std::vector<uint32_t> pixels;
+    UINT width = 0;
+    if (!test::readPngPixels(path, pixels, width)) {
+        return 0;
+    }
+    return std::set<uint32_t>(pixels.begin(), pixels.end()).size();
 }
 
 TEST(SettingsMode, ScreenshotRunWritesEveryPageAndEnds) {
@@ -90,12 +95,15 @@ TEST(SettingsMode, ScreenshotRunWritesEveryPageAndEnds) {
                                L"\" /page:6 " + L"/settingskey:" + key;
     std::wstring title = L"(not looked for)";
     EXPECT_EQ(runProduct(commandLine, title), 0u);
+    // A page drawn with its controls holds borders, faces and smoothed text
+    // in many colours; a bare dialog only its background (and a margin
+    // where the frame is not drawn).
     for (int i = 0; i < 10; ++i) {
         const std::wstring page = folder + L"\\page" + std::to_wstring(i) + L".png";
-        EXPECT_TRUE(isPng(page)) << toNarrow(page);
+        EXPECT_GE(pictureColours(page), 8u) << toNarrow(page);
         DeleteFileW(page.c_str());
     }
-    EXPECT_TRUE(isPng(single));
+    EXPECT_GE(pictureColours(single), 8u);
     DeleteFileW(single.c_str());
     RemoveDirectoryW(folder.c_str());
     RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());

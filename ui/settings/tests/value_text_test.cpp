@@ -57,9 +57,8 @@ TEST(ValueText, TooltipsJoinHelpAndRange) {
               L"Burst diameter relative to the effect's normal size.\r\nRange: 25% to 250%. Default: 100%.");
     EXPECT_EQ(settingTooltipText(setting("Type.Peony.Enabled")), L"Default: on.");
     EXPECT_EQ(settingTooltipText(setting("Type.Waterfall.Enabled")), L"Default: off.");
-    EXPECT_EQ(
-        settingTooltipText(setting("Adapter")),
-        L"Automatic uses the fastest Direct3D 12 graphics adapter. A chosen adapter is remembered by name.");
+    EXPECT_EQ(settingTooltipText(setting("Adapter")),
+              L"Automatic uses the fastest Vulkan graphics adapter. A chosen adapter is remembered by name.");
 }
 
 TEST(ValueText, EditTextsReadAsFixedPointNumbers) {
