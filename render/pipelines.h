@@ -44,10 +44,12 @@ inline constexpr int kStaticSamplerCount = 3;
 inline constexpr VkFormat kHalfFloatTargetFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
 
-// Programs built in forms specialised for what a frame uses, each form when
-// first needed: the composite (pipelines 18 and 19 are its general forms,
-// which read every switch at run time), and the sky background.
-enum class VariantProgram : int { CompositeSdr, CompositeHdr, SkyBackground };
+// Programs beyond the fixed table, some in forms specialised for what a
+// frame uses, each form built when first needed: the composite (pipelines 18
+// and 19 are its general forms, which read every switch at run time), the
+// sky background, and the bloom's up pass for a level exactly twice as large
+// as the coarser one.
+enum class VariantProgram : int { CompositeSdr, CompositeHdr, SkyBackground, BloomUpDouble };
 
 // The program a pipeline is built from (the vertex program of a drawing
 // pipeline): the wave variant, where one exists, exactly when `waveOps`.

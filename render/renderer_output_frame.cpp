@@ -263,7 +263,11 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
         const uint32_t targets[] = {level.uavSlot};
         bindTables(BindPoint::Compute, sources, targets);
-        dispatch2d(pipelines[kPipelineBloomUp], groupsOf8(level.width), groupsOf8(level.height));
+        // Twice the coarser size: the same tent in four samples.
+        const bool doubled = level.width == 2 * coarser.width && level.height == 2 * coarser.height;
+        const GpuProgram* doubling = doubled ? variantProgram(VariantProgram::BloomUpDouble, {}) : nullptr;
+        dispatch2d(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], groupsOf8(level.width),
+                   groupsOf8(level.height));
         transition(level, kShaderRead);
     }
 }

@@ -155,15 +155,17 @@ PipelineSpec variantSpec(VariantProgram program) {
     case VariantProgram::CompositeHdr:
         return pipelineSpecs()[kPipelineCompositeHdr];
     case VariantProgram::SkyBackground:
+        return compute(ShaderId::CSSkyBackground, {img(0), b(1)});
+    case VariantProgram::BloomUpDouble:
         break;
     }
-    return compute(ShaderId::CSSkyBackground, {img(0), b(1)});
+    return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), img(0), s(0), b(2)});
 }
 
 // Compute programs that write half-float storage images.
 bool writesHalfFloatImages(ShaderId id) {
     return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp ||
-           id == ShaderId::CSSkyBackground;
+           id == ShaderId::CSSkyBackground || id == ShaderId::CSBloomUpDouble;
 }
 
 // One pipeline of `spec`, with `first` as its (compute or vertex) program.
@@ -230,10 +232,12 @@ bool Renderer::createPipelines(std::wstring* error) {
             allCreated = false;
         }
     }
-    // The sky background in its plainest form, so that a driver that rejects
-    // it fails here like any pipeline.
-    if (variantProgram(VariantProgram::SkyBackground, {}) == nullptr) {
-        allCreated = false;
+    // The programs beyond the table (the sky background in its plainest
+    // form), so that a driver that rejects one fails here like any pipeline.
+    for (const VariantProgram program : {VariantProgram::SkyBackground, VariantProgram::BloomUpDouble}) {
+        if (variantProgram(program, {}) == nullptr) {
+            allCreated = false;
+        }
     }
     // Indirect arguments need no object in Vulkan; the layouts are the strides.
     dispatchSignature = {kDispatchArgumentStride, true};

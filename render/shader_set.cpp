@@ -16,6 +16,7 @@
 #include "cs_simulate_spv.h"
 #include "cs_simulate_wave_spv.h"
 #include "cs_sky_background_spv.h"
+#include "cs_bloom_up_double_spv.h"
 #include "cs_smoke_emit_spv.h"
 #include "cs_smoke_finalize_spv.h"
 #include "cs_smoke_init_spv.h"
@@ -75,6 +76,7 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
     {"CSSkyBackground", k_cs_sky_background_spirv},
+    {"CSBloomUpDouble", k_cs_bloom_up_double_spirv},
 };
 
 constexpr uint32_t kOpTypeImage = 25;

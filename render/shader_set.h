@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 27
+// The renderer's compiled shader programs, embedded in the executable: 28
 // entry points, three of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -39,8 +39,9 @@ enum class ShaderId : int {
     VSOverlay,
     PSOverlay,
     CSSkyBackground,
+    CSBloomUpDouble,
 };
-inline constexpr int kShaderProgramCount = 30;
+inline constexpr int kShaderProgramCount = 31;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

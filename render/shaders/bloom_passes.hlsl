@@ -2,6 +2,11 @@
 // weighted against fireflies) and a tent up-sampling filter. The storage
 // image is patched to the half-float format of the levels when the
 // pipeline is made.
+//
+// Where a level is exactly twice as large as the coarser one, the tent of
+// nine bilinear samples is, along each axis, four coarser texels with fixed
+// weights (by whether the pixel is even or odd); each pair of neighbours is
+// one bilinear sample between them, so four samples give the same filter.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
@@ -55,6 +60,32 @@ void CSBloomUp(uint3 id : SV_DispatchThreadID) {
     float3 tent = (tap(uv, t, -1.0, -1.0) + tap(uv, t, 1.0, -1.0) + tap(uv, t, -1.0, 1.0) + tap(uv, t, 1.0, 1.0) +
                    2.0 * (tap(uv, t, 0.0, -1.0) + tap(uv, t, -1.0, 0.0) + tap(uv, t, 1.0, 0.0) + tap(uv, t, 0.0, 1.0)) +
                    4.0 * tap(uv, t, 0.0, 0.0)) / 16.0;
+    float3 finer = source1.Load(int3(id.xy, 0)).rgb;
+    destination[id.xy] = float4(finer + g_passF0.z * tent, 0.0);
+}
+
+// A pair of neighbouring texels with the weights of a tent along one axis:
+// the offsets (coarser texels) of the two samples from the pixel's centre and
+// their weights; the odd pixels mirror the even ones.
+static const float2 kPairOffsets = float2(-0.91666667, 0.55);
+static const float2 kPairWeights = float2(0.375, 0.625);
+
+[numthreads(8, 8, 1)]
+void CSBloomUpDouble(uint3 id : SV_DispatchThreadID) {
+    if (int(id.x) >= g_passI0.x || int(id.y) >= g_passI0.y) {
+        return;
+    }
+    float2 uv = (float2(id.xy) + 0.5) / float2(g_passI0.xy);
+    float2 t = g_passF0.xy;
+    bool2 odd = (id.xy & 1u) != 0u;
+    float2 offsetsX = odd.x ? -kPairOffsets.yx : kPairOffsets;
+    float2 weightsX = odd.x ? kPairWeights.yx : kPairWeights;
+    float2 offsetsY = odd.y ? -kPairOffsets.yx : kPairOffsets;
+    float2 weightsY = odd.y ? kPairWeights.yx : kPairWeights;
+    float3 tent = weightsY.x * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.x) +
+                                weightsX.y * tap(uv, t, offsetsX.y, offsetsY.x)) +
+                  weightsY.y * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.y) +
+                                weightsX.y * tap(uv, t, offsetsX.y, offsetsY.y));
     float3 finer = source1.Load(int3(id.xy, 0)).rgb;
     destination[id.xy] = float4(finer + g_passF0.z * tent, 0.0);
 }

@@ -20,6 +20,7 @@ set(VL_SHADER_PROGRAMS
     "cs_persist|post_passes|CSPersist|comp|0"
     "cs_bloom_down|bloom_passes|CSBloomDown|comp|0"
     "cs_bloom_up|bloom_passes|CSBloomUp|comp|0"
+    "cs_bloom_up_double|bloom_passes|CSBloomUpDouble|comp|0"
     "cs_exposure|post_passes|CSExposure|comp|0"
     "vs_spark|spark_draw|VSSpark|vert|0"
     "ps_spark|spark_draw|PSSpark|frag|0"
