@@ -25,7 +25,7 @@ void addUav(BarrierBatch& batch) {
     batch.destinationStages |= kStages;
 }
 
-void addTransition(BarrierBatch& batch, const GpuBarrier& entry) {
+void recordTransition(BarrierBatch& batch, const GpuBarrier& entry) {
     const GpuStateAccess before = stateAccess(entry.before);
     const GpuStateAccess after = stateAccess(entry.after);
     batch.sourceStages |= before.stages;
@@ -57,6 +57,21 @@ void addTransition(BarrierBatch& batch, const GpuBarrier& entry) {
 
 } // namespace
 
+void addTransition(std::vector<GpuBarrier>& batch, const GpuBarrier& entry) {
+    for (GpuBarrier& pending : batch) {
+        const bool same =
+            pending.kind == GpuBarrierKind::Transition &&
+            (entry.image != VK_NULL_HANDLE ? pending.image == entry.image : pending.buffer == entry.buffer);
+        if (same) {
+            // A transition back to the state before still orders the work on
+            // both sides: it stays, as a barrier within that state.
+            pending.after = entry.after;
+            return;
+        }
+    }
+    batch.push_back(entry);
+}
+
 void recordBarriers(const GpuDevice& device, VkCommandBuffer commands,
                     const std::vector<GpuBarrier>& barriers) {
     if (barriers.empty()) {
@@ -67,7 +82,7 @@ void recordBarriers(const GpuDevice& device, VkCommandBuffer commands,
         if (entry.kind == GpuBarrierKind::Uav) {
             addUav(batch);
         } else {
-            addTransition(batch, entry);
+            recordTransition(batch, entry);
         }
     }
     device.fn->vkCmdPipelineBarrier(commands, batch.sourceStages, batch.destinationStages, 0,

@@ -20,6 +20,13 @@ struct GpuBarrier {
     uint32_t after = 0;
 };
 
+// Adds a transition to a batch. A batch never holds one resource twice: the
+// barriers of one call take effect together, so a second transition of the
+// same resource would not wait for the work before the first. A pending
+// transition of the resource is extended to `entry.after` instead (from its
+// own `before`, which covers that work).
+void addTransition(std::vector<GpuBarrier>& batch, const GpuBarrier& entry);
+
 // Records every entry in one call; nothing for an empty list.
 void recordBarriers(const GpuDevice& device, VkCommandBuffer commands,
                     const std::vector<GpuBarrier>& barriers);

@@ -13,12 +13,27 @@ namespace {
 
 constexpr const char* kValidationLayer = "VK_LAYER_KHRONOS_validation";
 
+constexpr const char* kLoaderMessageId = "Loader Message";
+
+// The loader's own notices (for example the layers that VK_INSTANCE_LAYERS
+// adds) arrive through the same messenger; they say nothing about our use of
+// Vulkan.
+bool isLoaderNotice(VkDebugUtilsMessageTypeFlagsEXT type, const VkDebugUtilsMessengerCallbackDataEXT* data) {
+    return type == VK_DEBUG_UTILS_MESSAGE_TYPE_GENERAL_BIT_EXT && data->pMessageIdName != nullptr &&
+           std::strcmp(data->pMessageIdName, kLoaderMessageId) == 0;
+}
+
 VKAPI_ATTR VkBool32 VKAPI_CALL countValidationMessage(VkDebugUtilsMessageSeverityFlagBitsEXT,
-                                                      VkDebugUtilsMessageTypeFlagsEXT,
+                                                      VkDebugUtilsMessageTypeFlagsEXT type,
                                                       const VkDebugUtilsMessengerCallbackDataEXT* data,
                                                       void* user) {
+    const std::wstring text = toWide(data->pMessage != nullptr ? data->pMessage : "");
+    if (isLoaderNotice(type, data)) {
+        logMessage(L"gpu: loader: %ls", text.c_str());
+        return VK_FALSE;
+    }
     static_cast<GpuInstance*>(user)->validationMessages.fetch_add(1);
-    logMessage(L"gpu: validation: %ls", toWide(data->pMessage != nullptr ? data->pMessage : "").c_str());
+    logMessage(L"gpu: validation: %ls", text.c_str());
     return VK_FALSE;
 }
 
@@ -35,11 +50,12 @@ bool hasLayer(const VulkanFunctions& fn, const char* name) {
     return false;
 }
 
-std::vector<std::string> instanceExtensions(const VulkanFunctions& fn) {
+// The extensions of the loader and the drivers, or of one layer.
+std::vector<std::string> instanceExtensions(const VulkanFunctions& fn, const char* layer = nullptr) {
     uint32_t count = 0;
-    fn.vkEnumerateInstanceExtensionProperties(nullptr, &count, nullptr);
+    fn.vkEnumerateInstanceExtensionProperties(layer, &count, nullptr);
     std::vector<VkExtensionProperties> properties(count);
-    fn.vkEnumerateInstanceExtensionProperties(nullptr, &count, properties.data());
+    fn.vkEnumerateInstanceExtensionProperties(layer, &count, properties.data());
     std::vector<std::string> names;
     for (const VkExtensionProperties& p : properties) {
         names.emplace_back(p.extensionName);
@@ -96,9 +112,16 @@ std::shared_ptr<GpuInstance> createGpuInstance(GpuValidation validation, std::ws
     const bool wantValidation = validation == GpuValidation::IfAvailable &&
                                 hasLayer(gpu->fn, kValidationLayer) &&
                                 contains(available, VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
+    // Synchronization validation too, where the layer offers the switch: it
+    // finds the hazards that barriers with the wrong scope leave.
+    const bool syncValidation = wantValidation && contains(instanceExtensions(gpu->fn, kValidationLayer),
+                                                           VK_EXT_VALIDATION_FEATURES_EXTENSION_NAME);
     if (wantValidation) {
         layers.push_back(kValidationLayer);
         extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
+    }
+    if (syncValidation) {
+        extensions.push_back(VK_EXT_VALIDATION_FEATURES_EXTENSION_NAME);
     }
     // Swap chains are made on Windows window surfaces only.
     gpu->surfaceSupport =
@@ -121,8 +144,17 @@ std::shared_ptr<GpuInstance> createGpuInstance(GpuValidation validation, std::ws
     info.ppEnabledExtensionNames = extensions.data();
     // Also catches what instance creation and destruction report.
     VkDebugUtilsMessengerCreateInfoEXT messenger = messengerInfo(gpu.get());
+    const VkValidationFeatureEnableEXT enables[] = {
+        VK_VALIDATION_FEATURE_ENABLE_SYNCHRONIZATION_VALIDATION_EXT};
+    VkValidationFeaturesEXT features{VK_STRUCTURE_TYPE_VALIDATION_FEATURES_EXT};
+    features.enabledValidationFeatureCount = 1;
+    features.pEnabledValidationFeatures = enables;
     if (wantValidation) {
         info.pNext = &messenger;
+    }
+    if (syncValidation) {
+        features.pNext = info.pNext;
+        info.pNext = &features;
     }
     const VkResult result = gpu->fn.vkCreateInstance(&info, nullptr, &gpu->instance);
     if (result != VK_SUCCESS) {
@@ -137,6 +169,7 @@ std::shared_ptr<GpuInstance> createGpuInstance(GpuValidation validation, std::ws
         gpu->fn.vkCreateDebugUtilsMessengerEXT(gpu->instance, &messenger, nullptr, &gpu->messenger) ==
             VK_SUCCESS) {
         gpu->validation = true;
+        gpu->synchronizationValidation = syncValidation;
     }
     return gpu;
 }

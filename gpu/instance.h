@@ -20,8 +20,9 @@ struct GpuInstance {
     VulkanFunctions fn;
     VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
     uint32_t apiVersion = 0;
-    bool validation = false;     // the validation layer is on
-    bool surfaceSupport = false; // window surfaces can be made (Windows)
+    bool validation = false;                // the validation layer is on
+    bool synchronizationValidation = false; // with its hazard checks
+    bool surfaceSupport = false;            // window surfaces can be made (Windows)
     // Warnings and errors of the validation layer; written by its callback
     // on whichever thread made the call.
     std::atomic<uint32_t> validationMessages{0};

@@ -21,9 +21,6 @@ VkResult createProgramLayouts(const GpuDevice& device, VkShaderStageFlags stages
         entry.descriptorType = binding.type;
         entry.descriptorCount = 1;
         entry.stageFlags = stages;
-        if (binding.type == VK_DESCRIPTOR_TYPE_SAMPLER && binding.immutableSampler != VK_NULL_HANDLE) {
-            entry.pImmutableSamplers = &binding.immutableSampler;
-        }
         entries.push_back(entry);
     }
     VkDescriptorSetLayoutCreateInfo set{VK_STRUCTURE_TYPE_DESCRIPTOR_SET_LAYOUT_CREATE_INFO};

@@ -90,4 +90,10 @@ void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture) {
     texture.memory = VK_NULL_HANDLE;
 }
 
+bool formatSupports(const GpuDevice& device, VkFormat format, VkFormatFeatureFlags features) {
+    VkFormatProperties properties{};
+    device.fn->vkGetPhysicalDeviceFormatProperties(device.physical, format, &properties);
+    return (properties.optimalTilingFeatures & features) == features;
+}
+
 } // namespace vl

@@ -38,4 +38,7 @@ void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture);
 // A 2D colour view of the whole of `image` (one level, one layer).
 VkResult createGpuImageView(const GpuDevice& device, VkImage image, VkFormat format, VkImageView& out);
 
+// Whether optimally tiled textures of `format` offer every one of `features`.
+bool formatSupports(const GpuDevice& device, VkFormat format, VkFormatFeatureFlags features);
+
 } // namespace vl

@@ -31,15 +31,15 @@ void pushViews(const GpuDevice& device, VkCommandBuffer commands, VkPipelineBind
     writes.reserve(bindings.size());
     for (size_t i = 0; i < bindings.size(); ++i) {
         const GpuBinding& binding = bindings[i];
-        if (binding.type == VK_DESCRIPTOR_TYPE_SAMPLER) {
-            continue;
-        }
-        const GpuView view = viewForBinding(views, binding.binding);
         VkWriteDescriptorSet write{VK_STRUCTURE_TYPE_WRITE_DESCRIPTOR_SET};
         write.dstBinding = binding.binding;
         write.descriptorCount = 1;
         write.descriptorType = binding.type;
-        if (isImageType(binding.type)) {
+        const GpuView view = viewForBinding(views, binding.binding);
+        if (binding.type == VK_DESCRIPTOR_TYPE_SAMPLER) {
+            imageInfos[i].sampler = binding.sampler;
+            write.pImageInfo = &imageInfos[i];
+        } else if (isImageType(binding.type)) {
             // A view of the wrong kind binds as a null view.
             imageInfos[i].imageView = view.kind == GpuViewKind::Image ? view.image : VK_NULL_HANDLE;
             imageInfos[i].imageLayout = binding.type == VK_DESCRIPTOR_TYPE_STORAGE_IMAGE

@@ -31,12 +31,14 @@ inline constexpr uint32_t kTableSrvCount = 16;
 inline constexpr uint32_t kTableUavCount = 8;
 inline constexpr uint32_t kConstantBufferCount = 3;
 
-// One binding of a program. Samplers are immutable in the layout and take
-// no view.
+// One binding of a program. A sampler binding takes no view: its sampler is
+// pushed with the views at every dispatch and draw. (Immutable samplers in a
+// push-descriptor layout are not honoured by every driver: the software
+// device samples them as nearest with repeat.)
 struct GpuBinding {
     uint32_t binding = 0;
     VkDescriptorType type = VK_DESCRIPTOR_TYPE_STORAGE_BUFFER;
-    VkSampler immutableSampler = VK_NULL_HANDLE; // samplers only
+    VkSampler sampler = VK_NULL_HANDLE; // samplers only
 };
 
 // What one dispatch or draw binds: a table of 16 SRVs and 8 UAVs and the
@@ -47,7 +49,7 @@ struct GpuBoundViews {
     GpuView constants[kConstantBufferCount];
 };
 
-// Pushes the descriptors of every non-sampler binding of a program.
+// Pushes the descriptors of every binding of a program.
 void pushViews(const GpuDevice& device, VkCommandBuffer commands, VkPipelineBindPoint bindPoint,
                VkPipelineLayout layout, const std::vector<GpuBinding>& bindings, const GpuBoundViews& views);
 

@@ -23,6 +23,7 @@ namespace vl {
     X(vkGetPhysicalDeviceProperties2)                                                                        \
     X(vkGetPhysicalDeviceFeatures2)                                                                          \
     X(vkGetPhysicalDeviceMemoryProperties)                                                                   \
+    X(vkGetPhysicalDeviceFormatProperties)                                                                   \
     X(vkGetPhysicalDeviceMemoryProperties2)                                                                  \
     X(vkGetPhysicalDeviceQueueFamilyProperties)                                                              \
     X(vkEnumerateDeviceExtensionProperties)                                                                  \

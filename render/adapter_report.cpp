@@ -115,25 +115,24 @@ void queryMemoryBudget(AdapterReport& report) {
     const VulkanFunctions& fn = handle.instance->fn;
     GpuDeviceFacts facts;
     readDeviceFacts(*handle.instance, handle.device, facts);
-    const bool hasBudget = hasExtension(facts, VK_EXT_MEMORY_BUDGET_EXTENSION_NAME);
-    VkPhysicalDeviceMemoryBudgetPropertiesEXT budget{
-        VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_BUDGET_PROPERTIES_EXT};
-    VkPhysicalDeviceMemoryProperties2 memory{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_PROPERTIES_2};
-    if (hasBudget) {
-        memory.pNext = &budget;
-    }
-    fn.vkGetPhysicalDeviceMemoryProperties2(handle.device, &memory);
     uint64_t local = 0, usage = 0, nonLocal = 0;
-    for (uint32_t i = 0; i < memory.memoryProperties.memoryHeapCount; ++i) {
-        const VkMemoryHeap& heap = memory.memoryProperties.memoryHeaps[i];
-        // Without the budget extension the whole heap is the budget and its
-        // usage is unknown.
-        const uint64_t heapBudget = hasBudget ? budget.heapBudget[i] : heap.size;
-        if ((heap.flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) != 0) {
-            local += heapBudget;
-            usage += hasBudget ? budget.heapUsage[i] : 0;
-        } else {
-            nonLocal += heapBudget;
+    // Without the budget extension no budget is known: the fields stay 0,
+    // which the budget choice reads as "no budget". (A heap's size is not a
+    // budget: on a software device it is the machine's whole memory.)
+    if (hasExtension(facts, VK_EXT_MEMORY_BUDGET_EXTENSION_NAME)) {
+        VkPhysicalDeviceMemoryBudgetPropertiesEXT budget{
+            VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_BUDGET_PROPERTIES_EXT};
+        VkPhysicalDeviceMemoryProperties2 memory{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MEMORY_PROPERTIES_2};
+        memory.pNext = &budget;
+        fn.vkGetPhysicalDeviceMemoryProperties2(handle.device, &memory);
+        for (uint32_t i = 0; i < memory.memoryProperties.memoryHeapCount; ++i) {
+            const VkMemoryHeap& heap = memory.memoryProperties.memoryHeaps[i];
+            if ((heap.flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) != 0) {
+                local += budget.heapBudget[i];
+                usage += budget.heapUsage[i];
+            } else {
+                nonLocal += budget.heapBudget[i];
+            }
         }
     }
     report.localBudget = local;

@@ -22,9 +22,12 @@ inline constexpr int kBloomLevels = 6;
 inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
 inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
 inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
-// Half floats: the bloom programs' storage images are declared in that
-// format (the shader compiler here cannot declare a packed float format).
-inline constexpr VkFormat kBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
+// The bloom levels: packed floats (half the memory traffic of half floats)
+// where the device can store, filter and copy them, else half floats. The
+// renderer's `bloomFormat` says which; the bloom programs' storage images are
+// patched to it.
+inline constexpr VkFormat kPackedBloomFormat = VK_FORMAT_B10G11R11_UFLOAT_PACK32;
+inline constexpr VkFormat kFallbackBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 
 // Where the picture sits in a readback buffer: tightly packed rows.
 struct ReadbackFootprint {

@@ -35,7 +35,11 @@ Renderer::~Renderer() {
             device.fn->vkEndCommandBuffer(commandList);
             listOpen = false;
         }
-        waitIdle();
+        if (!waitIdle()) {
+            // Given up on, yet perhaps still running: the driver's own wait
+            // ends when the work does or when the driver reports the loss.
+            device.fn->vkDeviceWaitIdle(device.device);
+        }
     }
     releaseAll();
 }
@@ -127,16 +131,20 @@ void Renderer::checkResult(VkResult result, const wchar_t* step) {
     logMessage(L"renderer: %ls failed: %ls", step, vulkanResultText(result).c_str());
 }
 
-void Renderer::waitIdle() {
+bool Renderer::waitIdle() {
     if (device.queue == VK_NULL_HANDLE || fence == VK_NULL_HANDLE) {
-        return;
+        return true;
     }
-    fenceValue += 1;
-    if (submitAndSignal(device, VK_NULL_HANDLE, fence, fenceValue) != VK_SUCCESS) {
-        fenceValue -= 1; // never signalled: waiting for it would only time out
-        return;
+    VkResult result = submitAndSignal(device, VK_NULL_HANDLE, fence, fenceValue + 1);
+    if (result == VK_SUCCESS) {
+        fenceValue += 1;
+        result = waitFence(fenceValue, kIdleWaitMs);
+    } else if (result != VK_ERROR_DEVICE_LOST) {
+        // The signal could not be queued: wait for the last one instead.
+        result = waitFence(fenceValue, kIdleWaitMs);
     }
-    waitFence(fenceValue, kIdleWaitMs);
+    checkResult(result, L"idle wait");
+    return result == VK_SUCCESS;
 }
 
 void Renderer::resetSlotAllocators() {

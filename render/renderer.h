@@ -113,11 +113,15 @@ class Renderer {
 
     // Logs a failed result of `step` and sets `deviceLost` for the lost-device class.
     void checkResult(VkResult result, const wchar_t* step);
-    // Signals the fence and waits for it (see kGpuGiveUpMs); nothing without a device.
-    void waitIdle();
-    // Waits until the fence reaches `value`, `sliceMs` at a time, for at most
-    // `giveUpMs`; then VK_ERROR_DEVICE_LOST. Each time-out is logged.
-    VkResult waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs = kGpuGiveUpMs);
+    // Signals the fence and waits for it (see kGpuGiveUpMs). False when the
+    // GPU did not finish: the device then counts as lost, and nothing the
+    // GPU may still use is to be released or reset. True without a device.
+    bool waitIdle();
+    // Waits until the fence reaches `value`, at most `sliceMs` at a time, for
+    // at most `giveUpMs` (`gpuGiveUpMs` when not given); then
+    // VK_ERROR_DEVICE_LOST. Each time-out is logged.
+    VkResult waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs);
+    VkResult waitFence(uint64_t value, uint32_t sliceMs) { return waitFence(value, sliceMs, gpuGiveUpMs); }
 
     // Long-lived view slots: the lowest free first; kNoSlot when exhausted.
     uint32_t allocViewSlot();
@@ -247,6 +251,7 @@ class Renderer {
     uint64_t frameCounter = 0;
     int32_t frameSlot = 0;
     bool listOpen = false;
+    uint32_t gpuGiveUpMs = kGpuGiveUpMs;
 
     std::vector<GpuView> stagingViews; // long-lived views, then the transient SRVs
     std::vector<GpuView> shaderViews;  // the tables, half per frame slot
@@ -269,6 +274,7 @@ class Renderer {
     std::vector<GpuBarrier> pendingBarriers;
 
     VkSampler staticSamplers[kStaticSamplerCount] = {};
+    VkFormat bloomFormat = kFallbackBloomFormat; // chosen with the pipelines
     GpuProgram pipelines[kPipelineCount];
     std::deque<ProgramVariant> programVariants; // a deque keeps the programs in place
     IndirectSignature dispatchSignature;

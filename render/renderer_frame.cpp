@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "gpu/timeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vl {
@@ -18,7 +19,8 @@ void Renderer::readSlotReadbacks(int slot) {
 }
 
 VkResult Renderer::waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs) {
-    for (uint32_t waitedMs = 0;; waitedMs += sliceMs) {
+    uint32_t waitedMs = 0;
+    for (;;) {
         uint64_t completed = 0;
         VkResult result = timelineValue(device, fence, completed);
         if (result != VK_SUCCESS || completed >= value) {
@@ -28,11 +30,15 @@ VkResult Renderer::waitFence(uint64_t value, uint32_t sliceMs, uint32_t giveUpMs
             logMessage(L"renderer: the GPU has not finished its work after %u ms", waitedMs);
             return VK_ERROR_DEVICE_LOST;
         }
-        result = waitTimeline(device, fence, value, sliceMs);
+        const uint32_t slice = std::min(sliceMs, giveUpMs - waitedMs);
+        result = waitTimeline(device, fence, value, slice);
         if (result != VK_TIMEOUT) {
             return result;
         }
-        logMessage(L"renderer: GPU work still running after %u ms; waiting again", waitedMs + sliceMs);
+        waitedMs += slice;
+        if (waitedMs < giveUpMs) {
+            logMessage(L"renderer: GPU work still running after %u ms; waiting again", waitedMs);
+        }
     }
 }
 

@@ -399,7 +399,8 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     RenderOutput& output = outputs[static_cast<size_t>(index)];
     ensureOutputTargets(output, clampOutputScale(params.renderScale, 0.25f),
                         clampOutputScale(params.smokeScale, 0.125f));
-    if (output.sceneTarget.resource == VK_NULL_HANDLE || output.sceneFramebuffer == VK_NULL_HANDLE) {
+    if (deviceLost || output.sceneTarget.resource == VK_NULL_HANDLE ||
+        output.sceneFramebuffer == VK_NULL_HANDLE) {
         return;
     }
     const float width = static_cast<float>(output.width);

@@ -213,7 +213,9 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         output.sceneTarget.resource != VK_NULL_HANDLE) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // the old targets may still be in use; the device counts as lost
+    }
     releaseOutputTargets(output);
     const OutputTargetSizes sizes = outputTargetSizes(output.width, output.height, renderScale, smokeScale);
     output.sceneTarget =
@@ -227,9 +229,9 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
         output.bloomDown[i] =
-            createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
         output.bloomUp[i] =
-            createTexture(level.width, level.height, kBloomFormat, TextureUse::UnorderedAccess);
+            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
     }
     output.skyBackground =
         createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);
@@ -256,7 +258,9 @@ void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
     if (width == output.width && height == output.height) {
         return;
     }
-    waitIdle();
+    if (!waitIdle()) {
+        return; // nothing the GPU may still use is released
+    }
     releaseOutputTargets(output);
     output.width = width;
     output.height = height;
@@ -325,20 +329,30 @@ bool Renderer::acquireSwapChainImage(RenderOutput& output) {
     GpuSwapChain& chain = output.swapChain;
     if (chain.imageIndex == kNoSwapImage) {
         const VkPresentModeKHR mode = presentModeFor(output);
-        const auto rebuild = [&] {
-            waitIdle();
+        // False when the GPU did not finish: nothing it may still use is released.
+        const auto rebuild = [&](VkResult& result) {
+            if (!waitIdle()) {
+                return false;
+            }
             releaseBackBuffers(output);
-            const VkResult result = rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
-                                                        static_cast<uint32_t>(output.height), mode);
+            result = rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
+                                         static_cast<uint32_t>(output.height), mode);
             acquireBackBuffers(output);
-            return result;
+            return true;
         };
+        VkResult result = VK_SUCCESS;
         if (chain.needsRebuild || chain.presentMode != mode) {
-            checkResult(rebuild(), L"ResizeBuffers");
+            if (!rebuild(result)) {
+                return false;
+            }
+            checkResult(result, L"ResizeBuffers");
         }
-        VkResult result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
+        result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
         if (result == VK_ERROR_OUT_OF_DATE_KHR) {
-            rebuild();
+            VkResult rebuilt = VK_SUCCESS;
+            if (!rebuild(rebuilt)) {
+                return false;
+            }
             result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
         }
         if (result == VK_ERROR_DEVICE_LOST) {

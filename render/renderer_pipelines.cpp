@@ -162,15 +162,27 @@ PipelineSpec variantSpec(VariantProgram program) {
     return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), img(0), s(0), b(2)});
 }
 
-// Compute programs that write half-float storage images.
-bool writesHalfFloatImages(ShaderId id) {
-    return id == ShaderId::CSPersist || id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp ||
-           id == ShaderId::CSSkyBackground || id == ShaderId::CSBloomUpDouble;
+constexpr VkFormatFeatureFlags kBloomFeatures =
+    VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
+    VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT |
+    VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
+
+// The format a compute program's storage images really have (the compiler
+// declares 32-bit float channels), or 0 when it writes none of that kind.
+uint32_t storageImageFormat(ShaderId id, VkFormat bloomFormat) {
+    if (id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground) {
+        return kSpirvFormatRgba16f;
+    }
+    if (id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp || id == ShaderId::CSBloomUpDouble) {
+        return bloomFormat == kPackedBloomFormat ? kSpirvFormatR11fG11fB10f : kSpirvFormatRgba16f;
+    }
+    return 0;
 }
 
-// One pipeline of `spec`, with `first` as its (compute or vertex) program.
-VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first,
-                      const VkSampler* samplers, std::span<const int32_t> specialization, GpuProgram& out) {
+// One pipeline of `spec`, with `first` as its (compute or vertex) program;
+// storage images take their real formats, bloom levels `bloomFormat`.
+VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first, const VkSampler* samplers,
+                      VkFormat bloomFormat, std::span<const int32_t> specialization, GpuProgram& out) {
     std::vector<GpuBinding> bindings;
     for (const BindingSpec& binding : spec.bindings) {
         bindings.push_back(toBinding(binding, samplers));
@@ -182,14 +194,11 @@ VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderI
                                      {pixel.spirv, pixel.entryPoint, specialization}, std::move(bindings),
                                      spec.state, out);
     }
-    if (writesHalfFloatImages(first)) {
-        const std::vector<uint32_t> patched =
-            withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
-        return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint,
-                                    specialization);
+    if (const uint32_t format = storageImageFormat(first, bloomFormat); format != 0) {
+        const std::vector<uint32_t> patched = withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, format);
+        return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint, specialization);
     }
-    return createComputeProgram(device, code.spirv, std::move(bindings), out, code.entryPoint,
-                                specialization);
+    return createComputeProgram(device, code.spirv, std::move(bindings), out, code.entryPoint, specialization);
 }
 
 } // namespace
@@ -207,7 +216,8 @@ bool Renderer::createPipelines(std::wstring* error) {
         }
         return false;
     };
-    // The samplers belong to the layouts, the counterpart of a root signature.
+    // The counterpart of a root signature's static samplers: made once and
+    // pushed with every pass's views.
     const VkResult samplerResults[kStaticSamplerCount] = {
         createSampler(device, VK_FILTER_LINEAR, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[0]),
         createSampler(device, VK_FILTER_NEAREST, VK_SAMPLER_ADDRESS_MODE_CLAMP_TO_EDGE, staticSamplers[1]),
@@ -220,12 +230,14 @@ bool Renderer::createPipelines(std::wstring* error) {
         }
     }
 
+    bloomFormat = formatSupports(device, kPackedBloomFormat, kBloomFeatures) ? kPackedBloomFormat
+                                                                             : kFallbackBloomFormat;
     bool allCreated = true;
     const std::vector<PipelineSpec> specs = pipelineSpecs();
     for (int i = 0; i < kPipelineCount; ++i) {
         const ShaderId first = pipelineProgram(i, waveOpsUsed);
-        const VkResult result =
-            buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers, {}, pipelines[i]);
+        const VkResult result = buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers,
+                                             bloomFormat, {}, pipelines[i]);
         if (result != VK_SUCCESS) {
             logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i,
                        toWide(shaderCode(first).entryPoint).c_str(), vulkanResultText(result).c_str());
@@ -259,7 +271,8 @@ const GpuProgram* Renderer::variantProgram(VariantProgram program, std::span<con
     variant.program = program;
     variant.values.assign(values.begin(), values.end());
     const PipelineSpec spec = variantSpec(program);
-    const VkResult result = buildProgram(device, spec, spec.program, staticSamplers, values, variant.built);
+    const VkResult result =
+        buildProgram(device, spec, spec.program, staticSamplers, bloomFormat, values, variant.built);
     if (result != VK_SUCCESS) {
         logMessage(L"renderer: specialised %ls failed: %ls",
                    toWide(shaderCode(spec.pixel).entryPoint).c_str(), vulkanResultText(result).c_str());

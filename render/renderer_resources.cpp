@@ -37,10 +37,15 @@ bool Renderer::runImmediate(const std::function<void(VkCommandBuffer)>& work) {
     if (device.device == VK_NULL_HANDLE || listOpen) {
         return false;
     }
-    // The first slot's pool may still hold a frame in flight.
-    waitTimeline(device, fence, slotFenceValue[0], kIdleWaitMs);
+    // The first slot's pool may still hold a frame in flight: it is reset
+    // only once that frame is done.
+    VkResult result = waitFence(slotFenceValue[0], kIdleWaitMs);
+    if (result != VK_SUCCESS) {
+        checkResult(result, L"upload");
+        return false;
+    }
     const VkCommandBuffer commands = allocators[0].buffer;
-    VkResult result = beginGpuCommands(device, allocators[0]);
+    result = beginGpuCommands(device, allocators[0]);
     if (result == VK_SUCCESS) {
         commandList = commands;
         work(commands);
@@ -57,7 +62,15 @@ bool Renderer::runImmediate(const std::function<void(VkCommandBuffer)>& work) {
     }
     fenceValue += 1;
     slotFenceValue[0] = fenceValue;
-    return waitTimeline(device, fence, fenceValue, kIdleWaitMs) == VK_SUCCESS;
+    result = waitFence(fenceValue, kIdleWaitMs);
+    if (result != VK_SUCCESS) {
+        checkResult(result, L"upload");
+        // The caller frees what the work reads: not before the driver says
+        // that it is done (or that the device is gone).
+        device.fn->vkDeviceWaitIdle(device.device);
+        return false;
+    }
+    return true;
 }
 
 bool Renderer::zeroNewBuffer(GpuBuffer& buffer) {

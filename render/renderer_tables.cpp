@@ -34,7 +34,7 @@ void Renderer::transition(GpuBuffer& buffer, uint32_t newState) {
     barrier.buffer = buffer.resource;
     barrier.before = buffer.state;
     barrier.after = newState;
-    pendingBarriers.push_back(barrier);
+    addTransition(pendingBarriers, barrier);
     buffer.state = newState;
 }
 
@@ -46,7 +46,7 @@ void Renderer::transition(GpuTexture& texture, uint32_t newState) {
     barrier.image = texture.resource;
     barrier.before = texture.state;
     barrier.after = newState;
-    pendingBarriers.push_back(barrier);
+    addTransition(pendingBarriers, barrier);
     texture.state = newState;
 }
 

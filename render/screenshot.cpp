@@ -56,10 +56,9 @@ bool Renderer::readScreenshot(std::vector<uint8_t>& pixels, uint32_t& width, uin
     if (pendingScreenshotOutput < 0) {
         return false;
     }
-    waitIdle();
     const int32_t index = pendingScreenshotOutput;
     pendingScreenshotOutput = -1;
-    if (static_cast<size_t>(index) >= outputs.size()) {
+    if (!waitIdle() || static_cast<size_t>(index) >= outputs.size()) {
         return false;
     }
     const RenderOutput& output = outputs[static_cast<size_t>(index)];

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 // Generated at build time from render/shaders/.
 #include "cs_bloom_down_spv.h"
@@ -79,8 +80,33 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSBloomUpDouble", k_cs_bloom_up_double_spirv},
 };
 
+constexpr uint32_t kOpCapability = 17;
 constexpr uint32_t kOpTypeImage = 25;
 constexpr uint32_t kSpirvHeaderWords = 5;
+constexpr uint32_t kCapabilityStorageImageExtendedFormats = 49;
+
+// The storage-image formats that every shader may declare; the others need
+// the extended-formats capability.
+bool isBasicStorageFormat(uint32_t format) {
+    switch (format) {
+    case 1:  // Rgba32f
+    case 2:  // Rgba16f
+    case 3:  // R32f
+    case 4:  // Rgba8
+    case 5:  // Rgba8Snorm
+    case 21: // Rgba32i
+    case 22: // Rgba16i
+    case 23: // Rgba8i
+    case 24: // R32i
+    case 30: // Rgba32ui
+    case 31: // Rgba16ui
+    case 32: // Rgba8ui
+    case 33: // R32ui
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -92,17 +118,29 @@ ShaderCode shaderCode(ShaderId id) {
 std::vector<uint32_t> withStorageImageFormat(std::span<const uint32_t> spirv, uint32_t from, uint32_t to) {
     std::vector<uint32_t> words(spirv.begin(), spirv.end());
     size_t at = kSpirvHeaderWords;
+    bool patched = false;
+    bool hasExtendedFormats = false;
     while (at < words.size()) {
         const uint32_t count = words[at] >> 16;
         const uint32_t opcode = words[at] & 0xFFFFu;
         if (count == 0 || at + count > words.size()) {
             return {spirv.begin(), spirv.end()};
         }
+        if (opcode == kOpCapability && count == 2 &&
+            words[at + 1] == kCapabilityStorageImageExtendedFormats) {
+            hasExtendedFormats = true;
+        }
         // OpTypeImage: result, sampled type, dim, depth, arrayed, ms, sampled (2 = storage), format.
         if (opcode == kOpTypeImage && count >= 9 && words[at + 7] == 2 && words[at + 8] == from) {
             words[at + 8] = to;
+            patched = true;
         }
         at += count;
+    }
+    if (patched && !isBasicStorageFormat(to) && !hasExtendedFormats && words.size() >= kSpirvHeaderWords) {
+        // Capabilities open the module, right after the header.
+        const uint32_t capability[] = {(2u << 16) | kOpCapability, kCapabilityStorageImageExtendedFormats};
+        words.insert(words.begin() + kSpirvHeaderWords, std::begin(capability), std::end(capability));
     }
     return words;
 }

@@ -53,10 +53,12 @@ ShaderCode shaderCode(ShaderId id);
 // SPIR-V image formats.
 inline constexpr uint32_t kSpirvFormatRgba32f = 1;
 inline constexpr uint32_t kSpirvFormatRgba16f = 2;
+inline constexpr uint32_t kSpirvFormatR11fG11fB10f = 8;
 
 // A copy of `spirv` whose storage images of format `from` have format `to`
 // (the compiler gives every float4 storage image 32-bit channels, while the
-// targets have 16-bit ones). Malformed input is copied unchanged.
+// targets have narrower ones), with the capability that `to` needs when it
+// is one of the extended formats. Malformed input is copied unchanged.
 std::vector<uint32_t> withStorageImageFormat(std::span<const uint32_t> spirv, uint32_t from, uint32_t to);
 
 } // namespace vl

@@ -30,6 +30,8 @@ TEST(EngineBudget, StartBudgetFromPresetAdapterAndMemory) {
         {"maximum with 8 GiB", 5, 0, 0, 0, {false, false, 8 * kGiB, 0}, false,
          {2600000, 180, 1.0f, 0.75f, 3900000, 131072}},
         {"ultra without a memory budget", 4, 0, 0, 0, discrete, false, {1300000, 110, 1.0f, 0.5f, 1950000, 131072}},
+        {"maximum on the software adapter, which has no memory budget", 5, 0, 0, 0, warp, false,
+         {1398101, 180, 0.5f, 0.75f, 2097152, 131072}},
         {"maximum on a 256 MiB card", 5, 0, 0, 0, {false, false, 256 * kMiB, 0}, false,
          {497102, 180, 1.0f, 0.75f, 745654, 131072}},
         {"50 thousand particles on high", 3, 50, 0, 0, discrete, false, {50000, 70, 1.0f, 0.5f, 131072, 65536}},

@@ -1,7 +1,7 @@
 // The six-level bloom: a 13-tap down-sampling filter (the first level
 // weighted against fireflies) and a tent up-sampling filter. The storage
-// image is patched to the half-float format of the levels when the
-// pipeline is made.
+// image is patched to the format of the levels (packed or half floats)
+// when the pipeline is made.
 //
 // Where a level is exactly twice as large as the coarser one, the tent of
 // nine bilinear samples is, along each axis, four coarser texels with fixed

@@ -62,6 +62,8 @@ void pushSmoke(SmokeParticle p) {
     uint position = reserveEntry(kSmokeRequests, true);
     if (position < g_smokeRequestCapacity) {
         smokeRequests[position] = p;
+    } else {
+        counters.InterlockedAdd(kSmokeDropped, 1u);
     }
 }
 

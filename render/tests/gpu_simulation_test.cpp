@@ -468,8 +468,9 @@ TEST_P(GpuSimulationTest, StarsShedTheProcessorsTrailsAndSmoke) {
     }
 }
 
-// More requests than the request buffer holds: the rest are dropped and counted.
-TEST_P(GpuSimulationTest, RequestsBeyondTheirCapacityAreDropped) {
+// More requests than the request buffers hold: the rest are dropped and
+// counted, sparks and smoke alike.
+TEST_P(GpuSimulationTest, RequestsBeyondTheirCapacityAreDroppedAndCounted) {
     EmissionLists work;
     Burst burst = testBurst();
     burst.flags = kBurstCrackle;
@@ -490,6 +491,20 @@ TEST_P(GpuSimulationTest, RequestsBeyondTheirCapacityAreDropped) {
     EXPECT_EQ(frame.counters[kCounterSparkRequestsTaken], kSparkRequestsCap);
     EXPECT_EQ(frame.counters[kCounterSparkDropped], 150u * 17u - kSparkRequestsCap);
     EXPECT_EQ(frame.sparkList.size(), kSparkRequestsCap);
+
+    // 1000 stars that each shed a puff in their first step: 512 requests taken.
+    renderer->needsParticleInit = true;
+    EmissionLists smokeWork;
+    Burst smoky = testBurst();
+    smoky.flags = kBurstSmoke;
+    smoky.smokeRate = 1.0e6f;
+    smokeWork.uploads.push_back({3, smoky});
+    smokeWork.sparkRequests.push_back(request(3, kSparkStar, 1000, 0, 77, kPatternRandomSphere));
+    smokeWork.frameEmitters = 1000;
+    step(smokeWork, constantsFor(kSwitchSmoke));
+    frame = emptyStep(kSwitchSmoke);
+    EXPECT_EQ(frame.counters[kCounterSmokeDropped], 1000u - kSmokeRequestsCap);
+    EXPECT_EQ(frame.smokeList.size(), kSmokeRequestsCap);
 }
 
 // Puffs are built and advanced as on the processor and freed at their lifetime.

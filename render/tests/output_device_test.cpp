@@ -10,11 +10,12 @@
 #include "gpu/states.h"
 #include "render/noise_texture.h"
 #include "render/screenshot.h"
+#include "render/tests/output_fixture.h"
+#include "render/tests/test_window.h"
 #include "show/half_float.h"
 #include "show/particle_records.h"
 #include "show/sim_constants.h"
 #include "show/spark_emitter.h"
-#include "render/tests/test_window.h"
 
 #include <gtest/gtest.h>
 
@@ -27,51 +28,6 @@
 namespace vl {
 namespace {
 
-
-// The view record the drawing reads, by byte offset.
-struct ViewRecord {
-    uint8_t bytes[kViewConstantsBytes] = {};
-    void set(uint32_t offset, float value) { std::memcpy(bytes + offset, &value, 4); }
-    void setInt(uint32_t offset, int32_t value) { std::memcpy(bytes + offset, &value, 4); }
-};
-
-// A view looking at the horizon, without background, lights, bloom,
-// vignette or grain: every pixel shows 0.02 x the flash ambient.
-ViewRecord plainView(int width, int height, bool hdr, int toneMapper, float ambient[3]) {
-    ViewRecord view;
-    view.set(4, 1.7f);
-    view.set(16, 1.0f);  // half width (radians)
-    view.set(24, 0.5f);  // half height (tangent)
-    view.set(28, static_cast<float>(width) / 2.0f);
-    view.set(32, static_cast<float>(width));
-    view.set(36, static_cast<float>(height));
-    view.set(40, 1.0f / static_cast<float>(width));
-    view.set(44, 1.0f / static_cast<float>(height));
-    view.set(48, 5000000.0f);
-    view.set(52, 0.025f);
-    view.set(56, 1.1f);
-    view.set(60, 1.0f / 9000.0f);
-    view.set(108, 0.15f);
-    for (int c = 0; c < 3; ++c) {
-        view.set(128 + 4 * c, ambient[c]);
-    }
-    view.setInt(160, toneMapper);
-    view.set(164, 100.0f);
-    view.set(168, 1000.0f);
-    view.set(172, 1.0f); // saturation unchanged
-    view.set(188, hdr ? 1.0f : 0.0f);
-    view.set(1476, 0.06f);
-    view.set(1484, hdr ? 1.0f : 3.0f);
-    return view;
-}
-
-OutputParams fixedExposure() {
-    OutputParams params;
-    params.autoExposure = false; // exposure 1
-    params.dt = 1.0f / 60.0f;
-    return params;
-}
-
 float srgbEncoded(float v) {
     v = std::clamp(v, 0.0f, 1.0f);
     return v <= 0.0031308f ? 12.92f * v : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
@@ -82,30 +38,12 @@ float aces(float c) {
     return std::clamp(x * (2.51f * x + 0.03f) / (x * (2.43f * x + 0.59f) + 0.14f), 0.0f, 1.0f);
 }
 
-class OutputDeviceTest : public ::testing::Test {
+using test::fixedExposure;
+using test::plainView;
+using test::ViewRecord;
+
+class OutputDeviceTest : public test::OutputDeviceFixture {
   protected:
-    void SetUp() override {
-        openLogFile(folder.file(L"log.txt"));
-        RendererDesc desc;
-        ASSERT_TRUE(selectAdapter(L"", false, desc.adapter) || selectAdapter(L"", true, desc.adapter));
-        desc.debugLayer = true;
-        renderer = std::make_unique<Renderer>();
-        std::wstring error;
-        ASSERT_TRUE(renderer->initialize(desc, &error)) << toNarrow(error);
-        instance = renderer->instance;
-#ifndef _WIN32
-        ASSERT_TRUE(instance->validation); // natively the layer is installed
-#endif
-    }
-
-    void TearDown() override {
-        renderer.reset();
-        if (instance != nullptr) {
-            EXPECT_EQ(instance->validationMessages.load(), 0u) << test::readRaw(folder.file(L"log.txt"));
-        }
-        closeLogFile();
-    }
-
     // Records a clear of `texture` into the open frame.
     void clearInFrame(GpuTexture& texture, float r, float g, float b) {
         Renderer& rr = *renderer;
@@ -133,49 +71,6 @@ class OutputDeviceTest : public ::testing::Test {
         }
         ASSERT_TRUE(renderer->endFrame());
     }
-
-    // One frame that draws output `index` and reads its picture back.
-    std::vector<uint8_t> drawAndRead(int index, const ViewRecord& view, const OutputParams& params,
-                                     const void* quads = nullptr, uint32_t quadCount = 0,
-                                     const void* sprites = nullptr, uint32_t spriteCount = 0) {
-        Renderer& r = *renderer;
-        EXPECT_TRUE(r.beginFrame());
-        r.renderOutput(index, view.bytes, params, quads, quadCount, sprites, spriteCount);
-        EXPECT_TRUE(r.outputs[static_cast<size_t>(index)].drawn);
-        r.outputs[static_cast<size_t>(index)].captureRequested = true;
-        r.pendingScreenshotOutput = index;
-        EXPECT_TRUE(r.endFrame());
-        std::vector<uint8_t> pixels;
-        uint32_t width = 0, height = 0;
-        EXPECT_TRUE(r.readScreenshot(pixels, width, height));
-        return pixels;
-    }
-
-    std::vector<uint8_t> readTexture(GpuTexture& texture, uint64_t bytes) {
-        Renderer& r = *renderer;
-        GpuBuffer readback;
-        EXPECT_EQ(createGpuBuffer(r.device, bytes, GpuHeap::Readback, GpuState::CopyDest, readback), VK_SUCCESS);
-        const uint32_t before = texture.state;
-        EXPECT_TRUE(r.runImmediate([&](VkCommandBuffer commands) {
-            r.transition(texture, GpuState::CopySource);
-            r.flushBarriers();
-            VkBufferImageCopy region{};
-            region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-            region.imageExtent = {static_cast<uint32_t>(texture.width), static_cast<uint32_t>(texture.height), 1};
-            r.device.fn->vkCmdCopyImageToBuffer(commands, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                                                readback.resource, 1, &region);
-            r.transition(texture, before);
-            recordHostReadBarrier(r.device, commands);
-        }));
-        std::vector<uint8_t> bytesRead(bytes);
-        std::memcpy(bytesRead.data(), readback.mapped, bytes);
-        destroyGpuBuffer(r.device, readback);
-        return bytesRead;
-    }
-
-    test::TestFolder folder;
-    std::unique_ptr<Renderer> renderer;
-    std::shared_ptr<GpuInstance> instance;
 };
 
 TEST_F(OutputDeviceTest, NoiseTextureHoldsTheNoiseTexels) {
@@ -251,7 +146,8 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(output.bloomDown[0].width, 32);
     EXPECT_EQ(output.bloomUp[5].width, 1);
     EXPECT_EQ(output.bloomUp[5].height, 1);
-    EXPECT_EQ(output.bloomDown[2].format, kBloomFormat);
+    EXPECT_EQ(output.bloomDown[2].format, r.bloomFormat);
+    EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device stores packed floats
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
         EXPECT_NE(output.bloomUp[i].uavSlot, kNoSlot);

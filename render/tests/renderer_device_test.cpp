@@ -119,6 +119,46 @@ TEST_F(RendererDeviceTest, TransitionAddsOneBarrierAndNoneWhenAlreadyInState) {
     r.destroyTexture(texture);
 }
 
+// Two transitions of one resource before a flush become one barrier from
+// the first state, so that the last one also waits for the work before the
+// first (synchronization validation checks the copy after the clear).
+TEST_F(RendererDeviceTest, SecondTransitionOfAResourceExtendsItsPendingOne) {
+    Renderer& r = *renderer;
+    GpuTexture texture = r.createTexture(16, 8, VK_FORMAT_R16G16B16A16_SFLOAT, TextureUse::UnorderedAccess);
+    GpuBuffer buffer = r.createBuffer(1024, BufferUse::UnorderedAccess);
+    GpuBuffer readback = readbackBuffer(16 * 8 * 8);
+    ASSERT_TRUE(r.beginFrame());
+    r.transition(texture, GpuState::CopyDest);
+    r.flushBarriers();
+    const VkClearColorValue colour{};
+    const VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    r.device.fn->vkCmdClearColorImage(r.commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                                      &colour, 1, &range);
+    r.transition(texture, GpuState::PixelShaderResource | GpuState::NonPixelShaderResource);
+    r.transition(texture, GpuState::CopySource);
+    ASSERT_EQ(r.pendingBarriers.size(), 1u);
+    EXPECT_EQ(r.pendingBarriers[0].before, GpuState::CopyDest);
+    EXPECT_EQ(r.pendingBarriers[0].after, GpuState::CopySource);
+    // Back to the state it came from: still a barrier, within that state.
+    r.transition(buffer, GpuState::UnorderedAccess);
+    r.transition(buffer, GpuState::CopySource);
+    r.transition(buffer, GpuState::UnorderedAccess);
+    ASSERT_EQ(r.pendingBarriers.size(), 2u);
+    EXPECT_EQ(r.pendingBarriers[1].before, GpuState::Common);
+    EXPECT_EQ(r.pendingBarriers[1].after, GpuState::UnorderedAccess);
+    r.flushBarriers();
+    VkBufferImageCopy region{};
+    region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+    region.imageExtent = {16, 8, 1};
+    r.device.fn->vkCmdCopyImageToBuffer(r.commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                                        readback.resource, 1, &region);
+    ASSERT_TRUE(r.endFrame());
+    ASSERT_TRUE(r.waitIdle());
+    destroyGpuBuffer(r.device, readback);
+    r.destroyBuffer(buffer);
+    r.destroyTexture(texture);
+}
+
 // New resources start out zeroed, and a texture passes through every state
 // the renderer uses without a validation message.
 TEST_F(RendererDeviceTest, NewResourcesAreZeroAndStatesChainCleanly) {
@@ -271,6 +311,76 @@ TEST_F(RendererDeviceTest, FenceWaitRepeatsTimeOutsAndThenCountsTheDeviceAsLost)
     EXPECT_EQ(r.waitFence(r.fenceValue + 1, 20, 60), VK_ERROR_DEVICE_LOST);
 }
 
+// A frame of slot 0 whose work waits for a gate that only the test opens:
+// after the give-up time the device counts as lost, and until the work has
+// run its command pool is not reset and the targets it may use stay.
+TEST_F(RendererDeviceTest, WorkThatDoesNotFinishIsNeitherResetNorReleased) {
+    Renderer& r = *renderer;
+    r.gpuGiveUpMs = 50;
+    const int index = r.createOffscreenOutput(32, 16, false);
+    ASSERT_EQ(index, 0);
+    RenderOutput& output = r.outputs[0];
+    r.ensureOutputTargets(output, 1.0f, 0.5f);
+    const VkImage scene = output.sceneTarget.resource;
+    ASSERT_NE(scene, VK_NULL_HANDLE);
+
+    VkSemaphore gate = VK_NULL_HANDLE;
+    ASSERT_EQ(createTimeline(r.device, gate), VK_SUCCESS);
+    ASSERT_TRUE(r.beginFrame());
+    ASSERT_EQ(r.frameSlot, 0);
+    ASSERT_EQ(r.device.fn->vkEndCommandBuffer(r.commandList), VK_SUCCESS);
+    r.listOpen = false;
+    const uint64_t gateValue = 1;
+    const uint64_t signalValue = r.fenceValue + 1;
+    const VkPipelineStageFlags stage = VK_PIPELINE_STAGE_ALL_COMMANDS_BIT;
+    VkTimelineSemaphoreSubmitInfo values{VK_STRUCTURE_TYPE_TIMELINE_SEMAPHORE_SUBMIT_INFO};
+    values.waitSemaphoreValueCount = 1;
+    values.pWaitSemaphoreValues = &gateValue;
+    values.signalSemaphoreValueCount = 1;
+    values.pSignalSemaphoreValues = &signalValue;
+    VkSubmitInfo submit{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    submit.pNext = &values;
+    submit.waitSemaphoreCount = 1;
+    submit.pWaitSemaphores = &gate;
+    submit.pWaitDstStageMask = &stage;
+    submit.commandBufferCount = 1;
+    submit.pCommandBuffers = &r.commandList;
+    submit.signalSemaphoreCount = 1;
+    submit.pSignalSemaphores = &r.fence;
+    ASSERT_EQ(r.device.fn->vkQueueSubmit(r.device.queue, 1, &submit, VK_NULL_HANDLE), VK_SUCCESS);
+    r.fenceValue = signalValue;
+    r.slotFenceValue[0] = signalValue;
+    r.frameCounter += 1;
+
+    EXPECT_FALSE(r.runImmediate([](VkCommandBuffer) {})); // would reset slot 0's pool
+    EXPECT_TRUE(r.deviceLost);
+    r.resizeOutput(index, 64, 32);
+    EXPECT_EQ(output.width, 32);
+    r.ensureOutputTargets(output, 0.5f, 0.5f);
+    EXPECT_EQ(output.sceneTarget.resource, scene);
+    output.captureRequested = true;
+    r.pendingScreenshotOutput = index;
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    EXPECT_FALSE(r.readScreenshot(pixels, width, height));
+    closeLogFile();
+    EXPECT_NE(test::readRaw(folder.file(L"log.txt"))
+                  .find("renderer: the GPU has not finished its work after 50 ms"),
+              std::string::npos);
+    openLogFile(folder.file(L"log.txt"));
+
+    // The gate opens: the work runs, and the renderer can wait for it again.
+    const auto signal = reinterpret_cast<PFN_vkSignalSemaphore>(
+        r.device.fn->vkGetDeviceProcAddr(r.device.device, "vkSignalSemaphore"));
+    ASSERT_NE(signal, nullptr);
+    VkSemaphoreSignalInfo open{VK_STRUCTURE_TYPE_SEMAPHORE_SIGNAL_INFO};
+    open.semaphore = gate;
+    open.value = gateValue;
+    ASSERT_EQ(signal(r.device.device, &open), VK_SUCCESS);
+    EXPECT_TRUE(r.waitIdle());
+    destroyTimeline(r.device, gate);
+}
+
 TEST_F(RendererDeviceTest, TimestampsStopAfterSixtyFourInAFrame) {
     Renderer& r = *renderer;
     for (int frame = 0; frame < 3; ++frame) {
@@ -370,6 +480,26 @@ TEST(RendererDevice, AdaptersListTheSoftwareDeviceOnlyWhenAsked) {
         std::printf("adapter: %s, key %s, driver %s, software %d, capable %d\n",
                     toNarrow(adapter.name).c_str(), formatGpuKey(adapter).c_str(),
                     toNarrow(formatDriverVersion(adapter)).c_str(), adapter.isSoftware, adapter.d3d12Capable);
+    }
+}
+
+// A device without the memory-budget extension reports no budget (0), which
+// the budget choice reads as "no budget"; its heap sizes are not budgets.
+TEST(RendererDevice, NoMemoryBudgetWithoutTheBudgetExtension) {
+    for (const AdapterInfo& adapter : enumerateAdapters(true)) {
+        const AdapterHandle& handle = adapter.adapter;
+        ASSERT_NE(handle.instance, nullptr);
+        GpuDeviceFacts facts;
+        readDeviceFacts(*handle.instance, handle.device, facts);
+        AdapterReport report;
+        ASSERT_TRUE(probeAdapter(adapter, report));
+        if (hasExtension(facts, VK_EXT_MEMORY_BUDGET_EXTENSION_NAME)) {
+            EXPECT_GT(report.localBudget + report.nonLocalBudget, 0u) << toNarrow(adapter.name);
+            continue;
+        }
+        EXPECT_EQ(report.localBudget, 0u) << toNarrow(adapter.name);
+        EXPECT_EQ(report.localUsage, 0u);
+        EXPECT_EQ(report.nonLocalBudget, 0u);
     }
 }
 

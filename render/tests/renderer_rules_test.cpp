@@ -152,6 +152,19 @@ TEST(ShaderSet, StorageImageFormatPatch) {
     EXPECT_EQ(patched[22], kSpirvFormatRgba32f); // sampled image
     std::vector<uint32_t> truncated(words.begin(), words.end() - 3);
     EXPECT_EQ(withStorageImageFormat(truncated, 1, 2), truncated);
+
+    // A packed format needs the extended-formats capability, added once
+    // after the header.
+    const uint32_t capability = (2u << 16) | 17u;
+    const std::vector<uint32_t> packed =
+        withStorageImageFormat(words, kSpirvFormatRgba32f, kSpirvFormatR11fG11fB10f);
+    ASSERT_EQ(packed.size(), words.size() + 2);
+    EXPECT_EQ(packed[5], capability);
+    EXPECT_EQ(packed[6], 49u);
+    EXPECT_EQ(packed[15], kSpirvFormatR11fG11fB10f);
+    EXPECT_EQ(withStorageImageFormat(packed, kSpirvFormatR11fG11fB10f, kSpirvFormatR11fG11fB10f).size(),
+              packed.size());
+    EXPECT_EQ(withStorageImageFormat(words, 7, kSpirvFormatR11fG11fB10f), words); // nothing patched
     for (int i = 0; i < kShaderProgramCount; ++i) {
         const ShaderCode code = shaderCode(static_cast<ShaderId>(i));
         ASSERT_GT(code.spirv.size(), 5u) << i;
