@@ -23,9 +23,8 @@ inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
 inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
 inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
 // The bloom levels: packed floats (half the memory traffic of half floats)
-// where the device can store, filter and copy them, else half floats. The
-// renderer's `bloomFormat` says which; the bloom programs' storage images are
-// patched to it.
+// where the device can draw into, filter and copy them, else half floats. The
+// renderer's `bloomFormat` says which; the bloom pipelines draw in it.
 inline constexpr VkFormat kPackedBloomFormat = VK_FORMAT_B10G11R11_UFLOAT_PACK32;
 inline constexpr VkFormat kFallbackBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 
@@ -72,6 +71,8 @@ struct RenderOutput {
     bool historyValid = false;
     GpuTexture bloomDown[kBloomLevels];
     GpuTexture bloomUp[kBloomLevels];
+    VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};
+    VkFramebuffer bloomUpFramebuffers[kBloomLevels] = {};
     // The parts of the night background that follow only the sky and the
     // view, at output size (see render/shaders/sky_background.hlsl). Kept
     // while `skyBackgroundDrawn` still stands for the frame's sky.

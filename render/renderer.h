@@ -343,6 +343,9 @@ class Renderer {
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);
     void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    // One bloom level drawn by `program` from `sources` (a triangle over the level).
+    void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
+                        const PassConstants& pass, std::span<const uint32_t> sources);
     void measureExposure(RenderOutput& output, const OutputParams& params);
     // Redraws the output's sky background when it no longer stands for the sky of `viewConstants`.
     void drawSkyBackground(RenderOutput& output, const UploadAllocation& viewAddress,

@@ -217,21 +217,34 @@ GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocat
     return next;
 }
 
+void Renderer::drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
+                              const PassConstants& pass, std::span<const uint32_t> sources) {
+    transition(level, GpuState::RenderTarget);
+    if (framebuffer != VK_NULL_HANDLE) {
+        beginTargetPass(framebuffer, program, level, false); // the triangle covers the whole level
+        setConstants(BindPoint::Graphics, 2, passConstants(pass));
+        bindTables(BindPoint::Graphics, sources, {});
+        useGraphics(program);
+        drawFn.draw(commandList, 3, 1, 0, 0);
+        endTargetPass();
+    }
+    transition(level, kShaderRead);
+}
+
 void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
         const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
-        transition(level, GpuState::UnorderedAccess);
         PassConstants pass = sizePass(level);
         pass.i0[2] = i == 0 ? 1 : 0;
         pass.f0[0] = 1.0f / static_cast<float>(source.width);
         pass.f0[1] = 1.0f / static_cast<float>(source.height);
-        setConstants(BindPoint::Compute, 2, passConstants(pass));
+        // Only the first level weighs its taps against fireflies.
+        const int32_t firstLevel[] = {i == 0 ? 1 : 0};
+        const GpuProgram* program = variantProgram(VariantProgram::BloomDown, firstLevel);
         const uint32_t sources[] = {source.srvSlot};
-        const uint32_t targets[] = {level.uavSlot};
-        bindTables(BindPoint::Compute, sources, targets);
-        dispatch2d(pipelines[kPipelineBloomDown], groupsOf8(level.width), groupsOf8(level.height));
-        transition(level, kShaderRead);
+        drawBloomLevel(program != nullptr ? *program : pipelines[kPipelineBloomDown], level,
+                       output.bloomDownFramebuffers[i], pass, sources);
     }
 
     GpuTexture& coarsestUp = output.bloomUp[kBloomLevels - 1];
@@ -254,21 +267,16 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
     for (int i = kBloomLevels - 2; i >= 0; --i) {
         GpuTexture& level = output.bloomUp[i];
         const GpuTexture& coarser = output.bloomUp[i + 1];
-        transition(level, GpuState::UnorderedAccess);
         PassConstants pass = sizePass(level);
         pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
         pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
         pass.f0[2] = params.glareThreshold;
-        setConstants(BindPoint::Compute, 2, passConstants(pass));
-        const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
-        const uint32_t targets[] = {level.uavSlot};
-        bindTables(BindPoint::Compute, sources, targets);
         // Twice the coarser size: the same tent in four samples.
         const bool doubled = level.width == 2 * coarser.width && level.height == 2 * coarser.height;
         const GpuProgram* doubling = doubled ? variantProgram(VariantProgram::BloomUpDouble, {}) : nullptr;
-        dispatch2d(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], groupsOf8(level.width),
-                   groupsOf8(level.height));
-        transition(level, kShaderRead);
+        const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
+        drawBloomLevel(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], level,
+                       output.bloomUpFramebuffers[i], pass, sources);
     }
 }
 

@@ -199,6 +199,8 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
     }
     destroyTexture(output.smokeTarget);
     for (int i = 0; i < kBloomLevels; ++i) {
+        destroyFramebuffer(device, drawFn, output.bloomDownFramebuffers[i]);
+        destroyFramebuffer(device, drawFn, output.bloomUpFramebuffers[i]);
         destroyTexture(output.bloomDown[i]);
         destroyTexture(output.bloomUp[i]);
     }
@@ -226,12 +228,20 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
     }
     output.smokeTarget =
         createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
+    const VkRenderPass bloomPass =
+        pipelines[kPipelineBloomDown].renderPass; // every bloom pipeline's is compatible
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] =
-            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
-        output.bloomUp[i] =
-            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
+        output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
+        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
+        for (GpuTexture* texture : {&output.bloomDown[i], &output.bloomUp[i]}) {
+            VkFramebuffer& framebuffer = texture == &output.bloomDown[i] ? output.bloomDownFramebuffers[i]
+                                                                         : output.bloomUpFramebuffers[i];
+            if (texture->resource != VK_NULL_HANDLE) {
+                createColourFramebuffer(device, drawFn, bloomPass, texture->view, level.width, level.height,
+                                        framebuffer);
+            }
+        }
     }
     output.skyBackground =
         createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);

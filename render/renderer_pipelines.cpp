@@ -76,8 +76,14 @@ std::vector<BindingSpec> compositeBindings() {
     return {tex(0), tex(1), tex(2), tex(3), s(0), b(1), b(2)};
 }
 
+// The bloom levels are drawn one triangle over each, into targets of the
+// bloom format.
+GpuGraphicsState bloomLevel(VkFormat bloomFormat) {
+    return {bloomFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+}
+
 // In pipeline order.
-std::vector<PipelineSpec> pipelineSpecs() {
+std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFormat) {
     using S = ShaderId;
     const GpuGraphicsState compositeSdr{kSdrTargetFormat, GpuBlend::None,
                                         VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
@@ -102,8 +108,8 @@ std::vector<PipelineSpec> pipelineSpecs() {
         compute(S::CSSmokeSpawnRequests, {u(0), u(2), u(3), u(4), u(5), b(0)}),
         compute(S::CSSmokeFinalize, {u(4), u(7), b(0)}),
         compute(S::CSPersist, {tex(0), tex(1), img(0), b(2)}),
-        compute(S::CSBloomDown, {tex(0), img(0), s(0), b(2)}),
-        compute(S::CSBloomUp, {tex(0), tex(1), img(0), s(0), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(), {t(0), t(1), t(2), b(0), b(1)}),
         drawing(S::VSSmoke, S::PSSmoke, additive(), {t(0), t(1), tex(3), tex(4), s(0), s(2), b(1), b(2)}),
@@ -148,41 +154,38 @@ VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddres
     return device.fn->vkCreateSampler(device.device, &info, nullptr, &out);
 }
 
-PipelineSpec variantSpec(VariantProgram program) {
+PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
+    const std::vector<PipelineSpec> table = pipelineSpecs(bloomFormat);
     switch (program) {
     case VariantProgram::CompositeSdr:
-        return pipelineSpecs()[kPipelineCompositeSdr];
+        return table[kPipelineCompositeSdr];
     case VariantProgram::CompositeHdr:
-        return pipelineSpecs()[kPipelineCompositeHdr];
+        return table[kPipelineCompositeHdr];
     case VariantProgram::SkyBackground:
         return compute(ShaderId::CSSkyBackground, {img(0), b(1)});
+    case VariantProgram::BloomDown:
+        return table[kPipelineBloomDown];
     case VariantProgram::BloomUpDouble:
         break;
     }
-    return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), img(0), s(0), b(2)});
+    return drawing(ShaderId::VSFullscreen, ShaderId::PSBloomUpDouble, bloomLevel(bloomFormat),
+                   {tex(0), tex(1), s(0), b(2)});
 }
 
 constexpr VkFormatFeatureFlags kBloomFeatures =
-    VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
+    VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
     VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT |
     VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
 
-// The format a compute program's storage images really have (the compiler
-// declares 32-bit float channels), or 0 when it writes none of that kind.
-uint32_t storageImageFormat(ShaderId id, VkFormat bloomFormat) {
-    if (id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground) {
-        return kSpirvFormatRgba16f;
-    }
-    if (id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp || id == ShaderId::CSBloomUpDouble) {
-        return bloomFormat == kPackedBloomFormat ? kSpirvFormatR11fG11fB10f : kSpirvFormatRgba16f;
-    }
-    return 0;
+// Compute programs that write half-float storage images (the compiler
+// declares 32-bit float channels).
+bool writesHalfFloatImages(ShaderId id) {
+    return id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground;
 }
 
-// One pipeline of `spec`, with `first` as its (compute or vertex) program;
-// storage images take their real formats, bloom levels `bloomFormat`.
-VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first, const VkSampler* samplers,
-                      VkFormat bloomFormat, std::span<const int32_t> specialization, GpuProgram& out) {
+// One pipeline of `spec`, with `first` as its (compute or vertex) program.
+VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first,
+                      const VkSampler* samplers, std::span<const int32_t> specialization, GpuProgram& out) {
     std::vector<GpuBinding> bindings;
     for (const BindingSpec& binding : spec.bindings) {
         bindings.push_back(toBinding(binding, samplers));
@@ -194,11 +197,14 @@ VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderI
                                      {pixel.spirv, pixel.entryPoint, specialization}, std::move(bindings),
                                      spec.state, out);
     }
-    if (const uint32_t format = storageImageFormat(first, bloomFormat); format != 0) {
-        const std::vector<uint32_t> patched = withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, format);
-        return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint, specialization);
+    if (writesHalfFloatImages(first)) {
+        const std::vector<uint32_t> patched =
+            withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+        return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint,
+                                    specialization);
     }
-    return createComputeProgram(device, code.spirv, std::move(bindings), out, code.entryPoint, specialization);
+    return createComputeProgram(device, code.spirv, std::move(bindings), out, code.entryPoint,
+                                specialization);
 }
 
 } // namespace
@@ -233,11 +239,11 @@ bool Renderer::createPipelines(std::wstring* error) {
     bloomFormat = formatSupports(device, kPackedBloomFormat, kBloomFeatures) ? kPackedBloomFormat
                                                                              : kFallbackBloomFormat;
     bool allCreated = true;
-    const std::vector<PipelineSpec> specs = pipelineSpecs();
+    const std::vector<PipelineSpec> specs = pipelineSpecs(bloomFormat);
     for (int i = 0; i < kPipelineCount; ++i) {
         const ShaderId first = pipelineProgram(i, waveOpsUsed);
-        const VkResult result = buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers,
-                                             bloomFormat, {}, pipelines[i]);
+        const VkResult result =
+            buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers, {}, pipelines[i]);
         if (result != VK_SUCCESS) {
             logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i,
                        toWide(shaderCode(first).entryPoint).c_str(), vulkanResultText(result).c_str());
@@ -270,9 +276,8 @@ const GpuProgram* Renderer::variantProgram(VariantProgram program, std::span<con
     ProgramVariant variant;
     variant.program = program;
     variant.values.assign(values.begin(), values.end());
-    const PipelineSpec spec = variantSpec(program);
-    const VkResult result =
-        buildProgram(device, spec, spec.program, staticSamplers, bloomFormat, values, variant.built);
+    const PipelineSpec spec = variantSpec(program, bloomFormat);
+    const VkResult result = buildProgram(device, spec, spec.program, staticSamplers, values, variant.built);
     if (result != VK_SUCCESS) {
         logMessage(L"renderer: specialised %ls failed: %ls",
                    toWide(shaderCode(spec.pixel).entryPoint).c_str(), vulkanResultText(result).c_str());

@@ -5,8 +5,6 @@
 #include <iterator>
 
 // Generated at build time from render/shaders/.
-#include "cs_bloom_down_spv.h"
-#include "cs_bloom_up_spv.h"
 #include "cs_emit_spv.h"
 #include "cs_emit_wave_spv.h"
 #include "cs_exposure_spv.h"
@@ -17,7 +15,6 @@
 #include "cs_simulate_spv.h"
 #include "cs_simulate_wave_spv.h"
 #include "cs_sky_background_spv.h"
-#include "cs_bloom_up_double_spv.h"
 #include "cs_smoke_emit_spv.h"
 #include "cs_smoke_finalize_spv.h"
 #include "cs_smoke_init_spv.h"
@@ -26,6 +23,9 @@
 #include "cs_smoke_spawn_requests_spv.h"
 #include "cs_spawn_requests_spv.h"
 #include "cs_spawn_requests_wave_spv.h"
+#include "ps_bloom_down_spv.h"
+#include "ps_bloom_up_double_spv.h"
+#include "ps_bloom_up_spv.h"
 #include "ps_composite_spv.h"
 #include "ps_overlay_spv.h"
 #include "ps_sky_spv.h"
@@ -63,8 +63,8 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSSmokeSpawnRequests", k_cs_smoke_spawn_requests_spirv},
     {"CSSmokeFinalize", k_cs_smoke_finalize_spirv},
     {"CSPersist", k_cs_persist_spirv},
-    {"CSBloomDown", k_cs_bloom_down_spirv},
-    {"CSBloomUp", k_cs_bloom_up_spirv},
+    {"PSBloomDown", k_ps_bloom_down_spirv},
+    {"PSBloomUp", k_ps_bloom_up_spirv},
     {"CSExposure", k_cs_exposure_spirv},
     {"VSSpark", k_vs_spark_spirv},
     {"PSSpark", k_ps_spark_spirv},
@@ -77,7 +77,7 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
     {"CSSkyBackground", k_cs_sky_background_spirv},
-    {"CSBloomUpDouble", k_cs_bloom_up_double_spirv},
+    {"PSBloomUpDouble", k_ps_bloom_up_double_spirv},
 };
 
 constexpr uint32_t kOpCapability = 17;

@@ -25,8 +25,8 @@ enum class ShaderId : int {
     CSSmokeSpawnRequests,
     CSSmokeFinalize,
     CSPersist,
-    CSBloomDown,
-    CSBloomUp,
+    PSBloomDown,
+    PSBloomUp,
     CSExposure,
     VSSpark,
     PSSpark,
@@ -39,7 +39,7 @@ enum class ShaderId : int {
     VSOverlay,
     PSOverlay,
     CSSkyBackground,
-    CSBloomUpDouble,
+    PSBloomUpDouble,
 };
 inline constexpr int kShaderProgramCount = 31;
 
