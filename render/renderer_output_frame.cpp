@@ -239,9 +239,11 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         pass.i0[2] = i == 0 ? 1 : 0;
         pass.f0[0] = 1.0f / static_cast<float>(source.width);
         pass.f0[1] = 1.0f / static_cast<float>(source.height);
-        // Only the first level weighs its taps against fireflies.
-        const int32_t firstLevel[] = {i == 0 ? 1 : 0};
-        const GpuProgram* program = variantProgram(VariantProgram::BloomDown, firstLevel);
+        // Only the first level weighs its taps against fireflies; a source as
+        // large as its level is read texel by texel.
+        const bool sameSize = source.width == level.width && source.height == level.height;
+        const int32_t form[] = {i == 0 ? 1 : 0, sameSize ? 1 : 0};
+        const GpuProgram* program = variantProgram(VariantProgram::BloomDown, form);
         const uint32_t sources[] = {source.srvSlot};
         drawBloomLevel(program != nullptr ? *program : pipelines[kPipelineBloomDown], level,
                        output.bloomDownFramebuffers[i], pass, sources);

@@ -73,7 +73,7 @@ PipelineSpec drawing(ShaderId vertex, ShaderId pixel, GpuGraphicsState state,
 
 // t3 is the drawn sky background; b2 the exposure state, read as constants.
 std::vector<BindingSpec> compositeBindings() {
-    return {tex(0), tex(1), tex(2), tex(3), s(0), b(1), b(2)};
+    return {tex(0), tex(1), tex(2), tex(3), s(0), s(1), b(1), b(2)};
 }
 
 // The bloom levels are drawn one triangle over each, into targets of the
@@ -108,8 +108,8 @@ std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFor
         compute(S::CSSmokeSpawnRequests, {u(0), u(2), u(3), u(4), u(5), b(0)}),
         compute(S::CSSmokeFinalize, {u(4), u(7), b(0)}),
         compute(S::CSPersist, {tex(0), tex(1), img(0), b(2)}),
-        drawing(S::VSFullscreen, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), b(2)}),
-        drawing(S::VSFullscreen, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), s(1), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), s(1), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(), {t(0), t(1), t(2), b(0), b(1)}),
         drawing(S::VSSmoke, S::PSSmoke, additive(), {t(0), t(1), tex(3), tex(4), s(0), s(2), b(1), b(2)}),
@@ -169,7 +169,7 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
         break;
     }
     return drawing(ShaderId::VSFullscreen, ShaderId::PSBloomUpDouble, bloomLevel(bloomFormat),
-                   {tex(0), tex(1), s(0), b(2)});
+                   {tex(0), tex(1), s(0), s(1), b(2)});
 }
 
 constexpr VkFormatFeatureFlags kBloomFeatures =

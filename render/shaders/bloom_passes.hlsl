@@ -13,11 +13,19 @@
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
 SamplerState linearClamp : register(s0);
+SamplerState pointClamp : register(s1);
 
 static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
 
+// 1: the down pass's source is as large as its level, so that every tap of it
+// lies on a texel's centre, where a point sample reads what a bilinear one
+// does, at a quarter of the fetches.
+[[vk::constant_id(1)]] const int kTapsOnTexels = 0;
+
 float3 tap(float2 uv, float2 texel, float x, float y) {
-    return source0.SampleLevel(linearClamp, uv + texel * float2(x, y), 0.0).rgb;
+    float2 at = uv + texel * float2(x, y);
+    return (kTapsOnTexels == 1 ? source0.SampleLevel(pointClamp, at, 0.0) : source0.SampleLevel(linearClamp, at, 0.0))
+        .rgb;
 }
 
 float3 weightedBox(float3 a, float3 b, float3 c, float3 d) {
@@ -58,13 +66,20 @@ float3 bloomDownAt(uint2 id) {
     return max(result, 0.0);
 }
 
+// The down level's texel under the pixel (as large as the up level): a point
+// sample at its centre, cheaper than a bounds-checked load on the software
+// device.
+float3 finerTexel(float2 uv) {
+    return source1.SampleLevel(pointClamp, uv, 0.0).rgb;
+}
+
 float3 bloomUpAt(uint2 id) {
     float2 uv = levelUv(id);
     float2 t = g_passF0.xy;
     float3 tent = (tap(uv, t, -1.0, -1.0) + tap(uv, t, 1.0, -1.0) + tap(uv, t, -1.0, 1.0) + tap(uv, t, 1.0, 1.0) +
                    2.0 * (tap(uv, t, 0.0, -1.0) + tap(uv, t, -1.0, 0.0) + tap(uv, t, 1.0, 0.0) + tap(uv, t, 0.0, 1.0)) +
                    4.0 * tap(uv, t, 0.0, 0.0)) / 16.0;
-    return source1.Load(int3(id, 0)).rgb + g_passF0.z * tent;
+    return finerTexel(uv) + g_passF0.z * tent;
 }
 
 // A pair of neighbouring texels with the weights of a tent along one axis:
@@ -85,7 +100,7 @@ float3 bloomUpDoubleAt(uint2 id) {
                                 weightsX.y * tap(uv, t, offsetsX.y, offsetsY.x)) +
                   weightsY.y * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.y) +
                                 weightsX.y * tap(uv, t, offsetsX.y, offsetsY.y));
-    return source1.Load(int3(id, 0)).rgb + g_passF0.z * tent;
+    return finerTexel(uv) + g_passF0.z * tent;
 }
 
 // Pixel programs: the pixel of the level under the triangle.

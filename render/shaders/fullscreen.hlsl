@@ -16,6 +16,7 @@ Texture2D<float4> smokeTarget : register(t1);
 Texture2D<float4> bloom : register(t2);
 Texture2D<float4> skyBackground : register(t3); // see sky_background.hlsl
 SamplerState linearClamp : register(s0);
+SamplerState pointClamp : register(s1);
 // The exposure state, read as constants: [0] is the exposure multiplier.
 cbuffer ExposureState : register(b2) {
     float4 g_exposure[4];
@@ -157,13 +158,15 @@ float3 srgbEncode(float3 c) {
 }
 
 // The filmic curve's output y in [0, 1] as sRGB of y^2.2, with one logarithm
-// for both powers.
+// and one power: y^2.2 <= 0.0031308 exactly where log2(y) <= log2(0.0031308)
+// / 2.2, and then the sRGB value is 12.92 y^2.2, else 1.055 y^(2.2/2.4) - 0.055.
 float3 agxEncoded(float3 c) {
+    const float lowestHigh = -3.7814786; // log2(0.0031308) / 2.2
     float3 l = log2(agxCurve(c));
-    float3 display = exp2(2.2 * l);
-    float3 high = 1.055 * exp2(l * (2.2 / 2.4)) - 0.055;
-    return float3(display.r <= 0.0031308 ? 12.92 * display.r : high.r, display.g <= 0.0031308 ? 12.92 * display.g : high.g,
-                  display.b <= 0.0031308 ? 12.92 * display.b : high.b);
+    bool3 low = l <= lowestHigh;
+    float3 power = exp2(l * float3(low.r ? 2.2 : 2.2 / 2.4, low.g ? 2.2 : 2.2 / 2.4, low.b ? 2.2 : 2.2 / 2.4));
+    return float3(low.r ? 12.92 * power.r : 1.055 * power.r - 0.055, low.g ? 12.92 * power.g : 1.055 * power.g - 0.055,
+                  low.b ? 12.92 * power.b : 1.055 * power.b - 0.055);
 }
 
 float4 PSComposite(float4 position : SV_Position) : SV_Target {
@@ -179,7 +182,10 @@ float4 PSComposite(float4 position : SV_Position) : SV_Target {
     bool silhouette = ground >= 1 && ground <= 3;
     bool drawnBackground = backgroundKind() != 0 || silhouette;
 
-    float4 drawn = drawnBackground ? skyBackground.Load(int3(int2(position.xy), 0)) : float4(0.0, 0.0, 0.0, 0.0);
+    // The pixel's own texel (a point sample at its centre is cheaper than a
+    // bounds-checked load on the software device).
+    float4 drawn =
+        drawnBackground ? skyBackground.SampleLevel(pointClamp, uv, 0.0) : float4(0.0, 0.0, 0.0, 0.0);
     // S - E: the skyline's height above the pixel, or as if it were at -1.
     float aboveSkyline = silhouette && drawn.a > 0.0 ? drawn.a : -1.0 - E;
     bool water = waterOn() && E < 0.0;
