@@ -582,6 +582,16 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     EXPECT_EQ(pixels[1], 128); // green 0.5
     EXPECT_EQ(pixels[2], 153); // red 0.6
 
+    // A whole output frame: composited straight into the acquired image,
+    // which takes the composite's format and size, and captured from there.
+    float ambient[3] = {40.0f, 20.0f, 4.0f};
+    const int expected = static_cast<int>(std::lround(255.0f * srgbEncoded(aces(0.8f))));
+    const std::vector<uint8_t> direct =
+        drawAndRead(index, plainView(160, 120, false, 1, ambient), fixedExposure());
+    EXPECT_EQ(r.outputs[0].pictureInSwapChain, r.outputs[0].swapChain.format.format == kSdrOutputFormat);
+    ASSERT_EQ(direct.size(), 160u * 120u * 4u);
+    EXPECT_NEAR(direct[(60 * 160 + 80) * 4 + 2], expected, 1);
+
     // Presenting without sync rebuilds the chain once in another mode.
     r.presentSync = false;
     drawPlainFrame(index, 0.0f, 0.0f, 1.0f, false);
@@ -593,12 +603,13 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     drawPlainFrame(index, 0.0f, 1.0f, 0.0f, false);
     EXPECT_FALSE(r.deviceLost);
 
-    // A whole output frame presented to the window.
-    float ambient[3] = {40.0f, 20.0f, 4.0f};
+    // The window kept its size, so the chain's images differ from the output:
+    // the picture is drawn apart and stretched into them.
     const std::vector<uint8_t> picture =
         drawAndRead(index, plainView(200, 100, false, 1, ambient), fixedExposure());
+    EXPECT_FALSE(r.outputs[0].pictureInSwapChain);
     ASSERT_EQ(picture.size(), 200u * 100u * 4u);
-    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], std::lround(255.0f * srgbEncoded(aces(0.8f))), 1);
+    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], expected, 1);
     EXPECT_FALSE(r.deviceLost);
     renderer.reset(); // the outputs go before the window
     test::destroyTestWindow(window);
