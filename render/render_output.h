@@ -37,6 +37,22 @@ struct ReadbackFootprint {
     VkFormat format = VK_FORMAT_UNDEFINED;
 };
 
+// The parts of an output's night background that follow only the sky and
+// the view (see render/shaders/sky_background.hlsl and sky_background.h), at
+// output size: the composite reads `textures[shown]`; a redraw after the sky
+// has turned is spread over frames into the other one, from the view record
+// it began with.
+struct SkyBackgroundTargets {
+    GpuTexture textures[2];
+    GpuBuffer skyline; // one tangent of elevation per pixel column, for the background being drawn
+    int32_t shown = 0;
+    bool valid = false; // textures[shown] was drawn from `shownInputs`
+    SkyBackgroundInputs shownInputs;
+    int32_t redrawFrame = -1; // of the redraw into textures[1 - shown]; -1: none
+    SkyBackgroundInputs redrawInputs;
+    std::vector<uint8_t> redrawView;
+};
+
 struct RenderOutput {
     bool valid = false;
     bool hasWindow = false;
@@ -73,12 +89,7 @@ struct RenderOutput {
     GpuTexture bloomUp[kBloomLevels];
     VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};
     VkFramebuffer bloomUpFramebuffers[kBloomLevels] = {};
-    // The parts of the night background that follow only the sky and the
-    // view, at output size (see render/shaders/sky_background.hlsl). Kept
-    // while `skyBackgroundDrawn` still stands for the frame's sky.
-    GpuTexture skyBackground;
-    SkyBackgroundInputs skyBackgroundDrawn;
-    bool skyBackgroundValid = false;
+    SkyBackgroundTargets skyBackground;
     float renderScale = 0.0f; // the scales the targets were built for; 0 = not built
     float smokeScale = 0.0f;
 };

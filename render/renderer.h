@@ -347,9 +347,14 @@ class Renderer {
     void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
                         const PassConstants& pass, std::span<const uint32_t> sources);
     void measureExposure(RenderOutput& output, const OutputParams& params);
-    // Redraws the output's sky background when it no longer stands for the sky of `viewConstants`.
-    void drawSkyBackground(RenderOutput& output, const UploadAllocation& viewAddress,
-                           const void* viewConstants);
+    void createSkylineBuffer(RenderOutput& output);
+    // Redraws the output's sky background, at once or spread over frames,
+    // when it no longer stands for the sky of `viewConstants`.
+    void drawSkyBackground(RenderOutput& output, const void* viewConstants);
+    // Starts a redraw from `viewConstants`: keeps its record, works out the skyline.
+    bool beginSkyRedraw(RenderOutput& output, const SkyBackgroundInputs& inputs, const void* viewConstants);
+    // Draws `band` of the redraw into the texture not shown.
+    void drawSkyRows(RenderOutput& output, RowBand band);
     void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
                    const CompositeSwitches& switches, const void* quads, uint32_t quadCount);
     // The acquired back buffer when the composite can draw into it this frame.

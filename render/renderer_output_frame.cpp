@@ -298,33 +298,97 @@ void Renderer::measureExposure(RenderOutput& output, const OutputParams& params)
     writeTimestamp(5);
 }
 
-void Renderer::drawSkyBackground(RenderOutput& output, const UploadAllocation& viewAddress,
-                                 const void* viewConstants) {
-    const SkyBackgroundInputs inputs = skyBackgroundInputs(viewConstants);
-    if (output.skyBackgroundValid && skyBackgroundCurrent(output.skyBackgroundDrawn, inputs)) {
+namespace {
+
+bool hasSilhouette(GroundKind ground) {
+    return ground == GroundKind::Hills || ground == GroundKind::TreeLine || ground == GroundKind::City;
+}
+
+} // namespace
+
+bool Renderer::beginSkyRedraw(RenderOutput& output, const SkyBackgroundInputs& inputs,
+                              const void* viewConstants) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const bool silhouette = hasSilhouette(inputs.ground);
+    const int32_t ground[] = {0, silhouette ? static_cast<int32_t>(inputs.ground) : 0};
+    const GpuProgram* skyline = variantProgram(VariantProgram::Skyline, ground);
+    const GpuTexture& target = sky.textures[1 - sky.shown];
+    if (skyline == nullptr || target.resource == VK_NULL_HANDLE || sky.skyline.resource == VK_NULL_HANDLE) {
+        return false; // the composite reads what the shown texture holds
+    }
+    sky.redrawInputs = inputs;
+    const uint8_t* bytes = static_cast<const uint8_t*>(viewConstants);
+    sky.redrawView.assign(bytes, bytes + kViewConstantsBytes);
+    sky.redrawFrame = 0;
+    if (silhouette) {
+        setConstants(BindPoint::Compute, 1, uploadConstants(viewConstants, kViewConstantsBytes));
+        transition(sky.skyline, GpuState::UnorderedAccess);
+        const uint32_t targets[] = {kNoSlot, sky.skyline.uavSlot};
+        bindTables(BindPoint::Compute, {}, targets);
+        dispatch2d(*skyline, static_cast<uint32_t>((output.width + 63) / 64), 1);
+        transition(sky.skyline, GpuState::NonPixelShaderResource);
+    }
+    return true;
+}
+
+void Renderer::drawSkyRows(RenderOutput& output, RowBand band) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const SkyBackgroundInputs& inputs = sky.redrawInputs;
+    const int32_t form[] = {static_cast<int32_t>(inputs.mode),
+                            hasSilhouette(inputs.ground) ? static_cast<int32_t>(inputs.ground) : 0};
+    const GpuProgram* program = variantProgram(VariantProgram::SkyBackground, form);
+    GpuTexture& target = sky.textures[1 - sky.shown];
+    if (program == nullptr || band.count <= 0) {
         return;
     }
-    output.skyBackgroundValid = false;
-    const bool silhouette = inputs.ground == GroundKind::Hills || inputs.ground == GroundKind::TreeLine ||
-                            inputs.ground == GroundKind::City;
-    if (inputs.mode == SkyMode::None && !silhouette) {
-        return; // the composite reads nothing of it
-    }
-    const int32_t values[] = {static_cast<int32_t>(inputs.mode),
-                              silhouette ? static_cast<int32_t>(inputs.ground) : 0};
-    const GpuProgram* program = variantProgram(VariantProgram::SkyBackground, values);
-    GpuTexture& target = output.skyBackground;
-    if (program == nullptr || target.resource == VK_NULL_HANDLE) {
-        return;
-    }
-    setConstants(BindPoint::Compute, 1, viewAddress);
+    PassConstants pass;
+    pass.i0[0] = band.first;
+    pass.i0[1] = band.count;
+    // The record the redraw began with: every band shows the same sky.
+    setConstants(BindPoint::Compute, 1, uploadConstants(sky.redrawView.data(), kViewConstantsBytes));
+    setConstants(BindPoint::Compute, 2, passConstants(pass));
     transition(target, GpuState::UnorderedAccess);
+    const uint32_t sources[] = {sky.skyline.srvSlot};
     const uint32_t targets[] = {target.uavSlot};
-    bindTables(BindPoint::Compute, {}, targets);
-    dispatch2d(*program, groupsOf8(target.width), groupsOf8(target.height));
+    bindTables(BindPoint::Compute, sources, targets);
+    dispatch2d(*program, groupsOf8(target.width), groupsOf8(band.count));
     transition(target, GpuState::PixelShaderResource);
-    output.skyBackgroundDrawn = inputs;
-    output.skyBackgroundValid = true;
+}
+
+void Renderer::drawSkyBackground(RenderOutput& output, const void* viewConstants) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const SkyBackgroundInputs inputs = skyBackgroundInputs(viewConstants);
+    const bool redrawing = sky.redrawFrame >= 0;
+    const SkyBackgroundChange change =
+        redrawing ? skyBackgroundChange(sky.redrawInputs, inputs)
+                  : (sky.valid ? skyBackgroundChange(sky.shownInputs, inputs) : SkyBackgroundChange::Changed);
+    if (!redrawing && change == SkyBackgroundChange::None) {
+        return;
+    }
+    if (inputs.mode == SkyMode::None && !hasSilhouette(inputs.ground)) {
+        // The composite reads nothing of it.
+        sky.valid = true;
+        sky.shownInputs = inputs;
+        sky.redrawFrame = -1;
+        return;
+    }
+    if ((change == SkyBackgroundChange::Changed || !redrawing) &&
+        !beginSkyRedraw(output, inputs, viewConstants)) {
+        return;
+    }
+    if (change == SkyBackgroundChange::Changed) {
+        drawSkyRows(output, {0, output.height}); // a new view or switch: all of it now
+        sky.redrawFrame = kSkyBackgroundRedrawFrames;
+    } else {
+        drawSkyRows(output, skyBackgroundBand(output.height, sky.redrawFrame));
+        sky.redrawFrame += 1;
+    }
+    if (sky.redrawFrame >= kSkyBackgroundRedrawFrames) {
+        sky.shown = 1 - sky.shown;
+        sky.valid = true;
+        sky.shownInputs = sky.redrawInputs;
+        sky.redrawFrame = -1;
+    }
 }
 
 GpuTexture* Renderer::compositeIntoSwapChain(RenderOutput& output, VkFramebuffer& framebuffer) {
@@ -365,7 +429,8 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     GpuBuffer& exposure = particleBuffers[kExposureState];
     transition(*destination, GpuState::RenderTarget);
     transition(output.smokeTarget, GpuState::PixelShaderResource);
-    transition(output.skyBackground, GpuState::PixelShaderResource);
+    GpuTexture& background = output.skyBackground.textures[output.skyBackground.shown];
+    transition(background, GpuState::PixelShaderResource);
     transition(exposure, GpuState::ConstantBuffer);
     if (framebuffer == VK_NULL_HANDLE) {
         return;
@@ -376,7 +441,7 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     // that fetches buffer elements lane by lane pays for every pixel.
     setConstantBuffer(BindPoint::Graphics, 2, exposure);
     const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
-                                output.skyBackground.srvSlot};
+                                background.srvSlot};
     bindTables(BindPoint::Graphics, sources, {});
     useGraphics(*program);
     drawFn.draw(commandList, 3, 1, 0, 0);
@@ -432,7 +497,7 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
     applyBloom(output, colour, params);
     measureExposure(output, params);
-    drawSkyBackground(output, viewAddress, viewConstants);
+    drawSkyBackground(output, viewConstants);
     composite(output, colour, viewAddress, compositeSwitches(viewConstants), quads,
               quads != nullptr ? quadCount : 0);
     writeTimestamp(6);

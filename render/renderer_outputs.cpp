@@ -204,10 +204,26 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
         destroyTexture(output.bloomDown[i]);
         destroyTexture(output.bloomUp[i]);
     }
-    destroyTexture(output.skyBackground);
-    output.skyBackgroundValid = false;
+    for (GpuTexture& texture : output.skyBackground.textures) {
+        destroyTexture(texture);
+    }
+    destroyBuffer(output.skyBackground.skyline);
+    output.skyBackground = SkyBackgroundTargets{};
     output.renderScale = 0.0f;
     output.historyValid = false;
+}
+
+void Renderer::createSkylineBuffer(RenderOutput& output) {
+    // Written by every redraw before the background reads it, so not zeroed
+    // (which cannot wait while a frame is being recorded).
+    GpuBuffer& skyline = output.skyBackground.skyline;
+    const uint32_t columns = static_cast<uint32_t>(output.width);
+    if (createGpuBuffer(device, uint64_t{columns} * sizeof(float), GpuHeap::Default, GpuState::Common,
+                        skyline) != VK_SUCCESS ||
+        !createStructuredSrv(skyline, sizeof(float), columns) ||
+        !createStructuredUav(skyline, sizeof(float), columns)) {
+        destroyBuffer(skyline);
+    }
 }
 
 void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale) {
@@ -243,8 +259,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
             }
         }
     }
-    output.skyBackground =
-        createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);
+    for (GpuTexture& texture : output.skyBackground.textures) {
+        texture = createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);
+    }
+    createSkylineBuffer(output);
     const VkRenderPass pass = pipelines[kPipelineSparks].renderPass; // the smoke's is compatible
     if (output.sceneTarget.resource != VK_NULL_HANDLE) {
         createColourFramebuffer(device, drawFn, pass, output.sceneTarget.view, output.sceneTarget.width,

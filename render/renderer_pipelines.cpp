@@ -162,7 +162,9 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
     case VariantProgram::CompositeHdr:
         return table[kPipelineCompositeHdr];
     case VariantProgram::SkyBackground:
-        return compute(ShaderId::CSSkyBackground, {img(0), b(1)});
+        return compute(ShaderId::CSSkyBackground, {t(0), img(0), b(1), b(2)});
+    case VariantProgram::Skyline:
+        return compute(ShaderId::CSSkyline, {u(1), b(1)});
     case VariantProgram::BloomDown:
         return table[kPipelineBloomDown];
     case VariantProgram::BloomUpDouble:
@@ -252,7 +254,8 @@ bool Renderer::createPipelines(std::wstring* error) {
     }
     // The programs beyond the table (the sky background in its plainest
     // form), so that a driver that rejects one fails here like any pipeline.
-    for (const VariantProgram program : {VariantProgram::SkyBackground, VariantProgram::BloomUpDouble}) {
+    for (const VariantProgram program :
+         {VariantProgram::SkyBackground, VariantProgram::Skyline, VariantProgram::BloomUpDouble}) {
         if (variantProgram(program, {}) == nullptr) {
             allCreated = false;
         }

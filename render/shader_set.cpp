@@ -15,6 +15,7 @@
 #include "cs_simulate_spv.h"
 #include "cs_simulate_wave_spv.h"
 #include "cs_sky_background_spv.h"
+#include "cs_skyline_spv.h"
 #include "cs_smoke_emit_spv.h"
 #include "cs_smoke_finalize_spv.h"
 #include "cs_smoke_init_spv.h"
@@ -77,6 +78,7 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
     {"CSSkyBackground", k_cs_sky_background_spirv},
+    {"CSSkyline", k_cs_skyline_spirv},
     {"PSBloomUpDouble", k_ps_bloom_up_double_spirv},
 };
 

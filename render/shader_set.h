@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 28
+// The renderer's compiled shader programs, embedded in the executable: 29
 // entry points, three of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -39,9 +39,10 @@ enum class ShaderId : int {
     VSOverlay,
     PSOverlay,
     CSSkyBackground,
+    CSSkyline,
     PSBloomUpDouble,
 };
-inline constexpr int kShaderProgramCount = 31;
+inline constexpr int kShaderProgramCount = 32;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

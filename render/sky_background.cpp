@@ -67,22 +67,33 @@ float skyTurnPixels(const SkyBackgroundInputs& drawn, const SkyBackgroundInputs&
                               (1.0 + highest * highest));
 }
 
-bool skyBackgroundCurrent(const SkyBackgroundInputs& drawn, const SkyBackgroundInputs& now) {
+SkyBackgroundChange skyBackgroundChange(const SkyBackgroundInputs& drawn, const SkyBackgroundInputs& now) {
     if (drawn.mode != now.mode || drawn.ground != now.ground || !sameFloats(drawn.window, now.window, 7) ||
         drawn.stars != now.stars || drawn.horizon != now.horizon || drawn.starDensity != now.starDensity ||
         drawn.glowScale != now.glowScale || drawn.scenarioHash != now.scenarioHash ||
         drawn.silhouetteTangent != now.silhouetteTangent) {
-        return false;
+        return SkyBackgroundChange::Changed;
     }
     if (now.mode != SkyMode::MilkyWay) {
-        return true; // nothing else of the background follows the sky
+        return SkyBackgroundChange::None; // nothing else of the background follows the sky
     }
     // The Milky Way switch (row 0) and the real-sky flag (row 2) as they are.
     if (drawn.galactic[3] != now.galactic[3] || drawn.galactic[11] != now.galactic[11]) {
-        return false;
+        return SkyBackgroundChange::Changed;
     }
     const float turn = skyTurnPixels(drawn, now);
-    return turn <= kSkyBackgroundTolerancePixels; // false for NaN
+    if (turn <= kSkyBackgroundTolerancePixels) {
+        return SkyBackgroundChange::None;
+    }
+    // A frame that is not a number (or turned by a whole view) is a new sky.
+    return turn < 1000.0f ? SkyBackgroundChange::Turned : SkyBackgroundChange::Changed;
+}
+
+RowBand skyBackgroundBand(int32_t height, int32_t frame) {
+    const int32_t groups = (std::max(height, 0) + 7) / 8;
+    const int32_t perFrame = (groups + kSkyBackgroundRedrawFrames - 1) / kSkyBackgroundRedrawFrames;
+    const int32_t first = std::clamp(frame, 0, kSkyBackgroundRedrawFrames) * perFrame * 8;
+    return {first, std::clamp(height - first, 0, perFrame * 8)};
 }
 
 } // namespace vl

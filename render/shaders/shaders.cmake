@@ -33,6 +33,7 @@ set(VL_SHADER_PROGRAMS
     "vs_overlay|overlay|VSOverlay|vert|0"
     "ps_overlay|overlay|PSOverlay|frag|0"
     "cs_sky_background|sky_background|CSSkyBackground|comp|0"
+    "cs_skyline|sky_background|CSSkyline|comp|0"
 )
 
 function(vl_compile_shader_set target)

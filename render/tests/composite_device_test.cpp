@@ -137,29 +137,44 @@ TEST_F(CompositeDeviceTest, SpecialisedFormsDrawWhatTheGeneralFormDraws) {
     }
 }
 
-TEST_F(CompositeDeviceTest, SkyBackgroundIsKeptUntilTheSkyTurnsAQuarterPixel) {
+TEST_F(CompositeDeviceTest, SkyBackgroundIsKeptUntilTheSkyTurnsAQuarterPixelThenRedrawnOverFrames) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(kWidth, kHeight, false);
     ASSERT_GE(index, 0);
     ViewRecord view = nightView(false);
     // A radian of azimuth is 32 pixels here; the top of the view has E = 0.6.
     const double pixelsPerRadian = std::sqrt(2.0) * 32.0 * (1.0 + 0.6 * 0.6);
-    const float drawnTurn = 0.3f;
-    drawAndRead(index, view, fixedExposure());
-    const RenderOutput& output = r.outputs[static_cast<size_t>(index)];
-    ASSERT_TRUE(output.skyBackgroundValid);
-    const float turnedRow = output.skyBackgroundDrawn.galactic[0];
-    EXPECT_FLOAT_EQ(turnedRow, std::cos(drawnTurn));
+    const SkyBackgroundTargets& sky = r.outputs[static_cast<size_t>(index)].skyBackground;
+    const std::vector<uint8_t> first = drawAndRead(index, view, fixedExposure());
+    ASSERT_TRUE(sky.valid);
+    const int32_t shown = sky.shown;
+    const float drawnRow = sky.shownInputs.galactic[0];
 
-    setGalacticFrame(view, 0.6, drawnTurn + 0.1 / pixelsPerRadian); // a tenth of a pixel
+    setGalacticFrame(view, 0.6, 0.3 + 0.1 / pixelsPerRadian); // a tenth of a pixel
     drawAndRead(index, view, fixedExposure());
-    EXPECT_EQ(output.skyBackgroundDrawn.galactic[0], turnedRow) << "kept";
+    EXPECT_EQ(sky.shownInputs.galactic[0], drawnRow) << "kept";
+    EXPECT_EQ(sky.redrawFrame, -1);
 
-    const double turned = drawnTurn + 0.4 / pixelsPerRadian;
+    // Half a pixel: drawn anew into the other texture over the next frames,
+    // while the one drawn first is shown.
+    const double turned = 0.3 + 0.5 / pixelsPerRadian;
     setGalacticFrame(view, 0.6, turned);
+    for (int frame = 1; frame < kSkyBackgroundRedrawFrames; ++frame) {
+        const std::vector<uint8_t> during = drawAndRead(index, view, fixedExposure());
+        EXPECT_EQ(sky.shown, shown) << frame;
+        EXPECT_EQ(sky.redrawFrame, frame);
+        EXPECT_EQ(during, first) << "the same background on frame " << frame;
+    }
     drawAndRead(index, view, fixedExposure());
-    EXPECT_FLOAT_EQ(output.skyBackgroundDrawn.galactic[0], static_cast<float>(std::cos(turned))) << "redrawn";
-    EXPECT_TRUE(output.skyBackgroundValid);
+    EXPECT_EQ(sky.shown, 1 - shown);
+    EXPECT_EQ(sky.redrawFrame, -1);
+    EXPECT_FLOAT_EQ(sky.shownInputs.galactic[0], static_cast<float>(std::cos(turned)));
+
+    // Any other change draws all of it at once.
+    view.set(152, 1.0f);
+    drawAndRead(index, view, fixedExposure());
+    EXPECT_EQ(sky.shown, shown);
+    EXPECT_EQ(sky.shownInputs.ground, GroundKind::Hills);
 }
 
 } // namespace

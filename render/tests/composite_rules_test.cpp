@@ -136,7 +136,7 @@ ViewRecord turned(ViewRecord view, double angle) {
 TEST(SkyBackground, KeptUntilTheSkyTurnsAQuarterPixel) {
     const ViewRecord base = turned(skyView(), 0.0);
     const SkyBackgroundInputs drawn = skyBackgroundInputs(base.bytes);
-    EXPECT_TRUE(skyBackgroundCurrent(drawn, drawn));
+    EXPECT_EQ(skyBackgroundChange(drawn, drawn), SkyBackgroundChange::None);
     // Turning by a small a: the frame moves by 2 sqrt(2) sin(a / 2), about
     // sqrt(2) a; a radian is 1483.6 pixels, and 1 + 0.6552^2 times that at
     // the top of the view.
@@ -144,11 +144,14 @@ TEST(SkyBackground, KeptUntilTheSkyTurnsAQuarterPixel) {
     for (const double pixels : {0.05, 0.2, 0.3, 3.0}) {
         const SkyBackgroundInputs now = skyBackgroundInputs(turned(base, pixels / pixelsPerRadian).bytes);
         EXPECT_NEAR(skyTurnPixels(drawn, now), pixels, 0.01 * pixels);
-        EXPECT_EQ(skyBackgroundCurrent(drawn, now), pixels <= kSkyBackgroundTolerancePixels) << pixels;
+        EXPECT_EQ(skyBackgroundChange(drawn, now), pixels <= kSkyBackgroundTolerancePixels
+                                                       ? SkyBackgroundChange::None
+                                                       : SkyBackgroundChange::Turned)
+            << pixels;
     }
     ViewRecord azimuth = base;
     azimuth.set(1488 + 28, 0.001f); // the view's azimuth: 1.48 pixels at the horizon
-    EXPECT_FALSE(skyBackgroundCurrent(drawn, skyBackgroundInputs(azimuth.bytes)));
+    EXPECT_EQ(skyBackgroundChange(drawn, skyBackgroundInputs(azimuth.bytes)), SkyBackgroundChange::Turned);
 }
 
 TEST(SkyBackground, RedrawnWhenTheViewOrTheSwitchesChange) {
@@ -176,13 +179,34 @@ TEST(SkyBackground, RedrawnWhenTheViewOrTheSwitchesChange) {
     for (const Case& c : cases) {
         ViewRecord now = base;
         now.set(c.offset, c.value);
-        EXPECT_FALSE(skyBackgroundCurrent(drawn, skyBackgroundInputs(now.bytes))) << c.name;
+        EXPECT_EQ(skyBackgroundChange(drawn, skyBackgroundInputs(now.bytes)), SkyBackgroundChange::Changed)
+            << c.name;
     }
     // Without the Milky Way nothing drawn follows the sky's turn.
     ViewRecord procedural = base;
     procedural.set(1488 + 44, 0.0f);
     const SkyBackgroundInputs proceduralDrawn = skyBackgroundInputs(procedural.bytes);
-    EXPECT_TRUE(skyBackgroundCurrent(proceduralDrawn, skyBackgroundInputs(turned(procedural, 0.5).bytes)));
+    EXPECT_EQ(skyBackgroundChange(proceduralDrawn, skyBackgroundInputs(turned(procedural, 0.5).bytes)),
+              SkyBackgroundChange::None);
+}
+
+// A redraw spread over frames covers every row once, in whole groups of 8.
+TEST(SkyBackground, RedrawBandsCoverEveryRowOnce) {
+    for (const int32_t height : {1080, 1, 7, 8, 65, 1440}) {
+        int32_t next = 0;
+        for (int32_t frame = 0; frame < kSkyBackgroundRedrawFrames; ++frame) {
+            const RowBand band = skyBackgroundBand(height, frame);
+            if (band.count == 0) {
+                continue;
+            }
+            EXPECT_EQ(band.first, next) << height << " frame " << frame;
+            EXPECT_EQ(band.first % 8, 0);
+            next = band.first + band.count;
+        }
+        EXPECT_EQ(next, height) << height;
+        EXPECT_EQ(skyBackgroundBand(height, kSkyBackgroundRedrawFrames).count, 0);
+    }
+    EXPECT_EQ(skyBackgroundBand(1080, 0).count, 136); // 17 groups of 8 rows a frame
 }
 
 } // namespace
