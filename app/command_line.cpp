@@ -24,14 +24,17 @@ std::wstring trimmed(const std::wstring& text) {
 }
 
 // A show time in seconds: the leading number, 0 <= t < 36000 (NaN refused).
-void readSeconds(const std::wstring& value, double& out) {
+// False when the value was not taken.
+bool readSeconds(const std::wstring& value, double& out) {
     double seconds = 0.0;
     if (scanCNumber(toNarrow(value), seconds) == 0) {
-        return;
+        return false;
     }
     if (seconds >= 0.0 && seconds < 36000.0) {
         out = seconds;
+        return true;
     }
+    return false;
 }
 
 void readSeed(const std::wstring& value, int32_t& out) {
@@ -122,7 +125,7 @@ void applyLaterOption(const std::wstring& name, const std::wstring& value, Launc
     } else if (name == L"from") {
         readSeconds(value, options.from);
     } else if (name == L"time") {
-        readSeconds(value, options.time);
+        options.timeGiven = readSeconds(value, options.time) || options.timeGiven;
     } else if (name == L"skytime") {
         readSkyTime(value, options.skyTime);
     } else if (name == L"physical") {

@@ -32,6 +32,7 @@ struct LaunchOptions {
     std::wstring benchmarkKind; // lower-cased; "fixed" when /benchmark has no value
     std::wstring simMode;       // lower-cased
     double time = 6.0;          // show seconds: capture instant or run length
+    bool timeGiven = false;     // a valid /time: was given
     int32_t width = 0;
     int32_t height = 0;
     double skyTime = 0.0; // seconds since 1970-01-01; 0 = no fixed sky time

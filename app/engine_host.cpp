@@ -91,34 +91,10 @@ void addCpuFacts(const Engine& engine, OverlayFacts& facts) {
 } // namespace
 
 std::vector<std::wstring> buildOverlayText(Engine& engine, double fps, double frameMs) {
-    const EngineFrameStats& stats = engine.stats;
     OverlayFacts facts;
     facts.fps = fps;
     facts.frameMs = frameMs;
-    facts.showMs = stats.showMs;
-    facts.recordMs = stats.recordMs;
-    facts.gpuSimMs = stats.gpu.simMs;
-    facts.gpuSparksMs = stats.gpu.sparksMs;
-    facts.gpuSmokeMs = stats.gpu.smokeMs;
-    facts.gpuPostMs = stats.gpu.postMs;
-    facts.gpuTotalMs = stats.gpu.totalMs;
-    facts.aliveSparks = stats.gpu.aliveSparks;
-    facts.aliveSmoke = stats.gpu.aliveSmoke;
-    facts.sparksSpawned = stats.gpu.sparksSpawned;
-    facts.sparksDropped = stats.gpu.sparksDropped;
-    facts.budgetParticles = stats.appliedBudget.particles;
-    facts.budgetCapacity = stats.appliedBudget.capacity;
-    facts.budgetFireworks = stats.appliedBudget.fireworks;
-    facts.renderScale = stats.appliedBudget.renderScale;
-    facts.smokeScale = stats.appliedBudget.smokeScale;
-    facts.phase = stats.show.stats.phase;
-    facts.activeBursts = stats.show.stats.activeBursts;
-    facts.peakActiveBursts = stats.show.peakActiveBursts;
-    facts.shellsInFlight = stats.show.stats.shellsInFlight;
-    facts.groundEffects = stats.show.stats.groundEffects;
-    facts.launchCount = stats.show.launchCount;
-    facts.width = stats.width;
-    facts.height = stats.height;
+    addFrameStatsFacts(engine.stats, facts);
     facts.layout = engine.layout;
     facts.quality = engine.settings.Quality;
     addRendererFacts(engine, facts);

@@ -29,4 +29,11 @@ FramePacing framePacing(int32_t profile, int32_t frameRateChoice, bool vsync, in
     return pacing;
 }
 
+PresentMode presentModeFor(const FramePacing& pacing) {
+    PresentMode mode;
+    mode.presentSync = pacing.syncInterval >= 1;
+    mode.tearingAllowed = pacing.syncInterval == 0;
+    return mode;
+}
+
 } // namespace vl

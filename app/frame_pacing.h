@@ -19,4 +19,13 @@ struct FramePacing {
 // 30 frames per second, whatever the frame-rate choice says.
 FramePacing framePacing(int32_t profile, int32_t frameRateChoice, bool vsync, int32_t refreshRate);
 
+// How the engine presents under a pacing: in step with the display when the
+// present interval is at least 1 (so vertical sync off never waits), with
+// tearing allowed when it is 0.
+struct PresentMode {
+    bool presentSync = true;
+    bool tearingAllowed = false;
+};
+PresentMode presentModeFor(const FramePacing& pacing);
+
 } // namespace vl

@@ -14,12 +14,6 @@ std::vector<int32_t> openingCalibrationTargets(int32_t refreshRate) {
     return targets;
 }
 
-// A target in which no budget passed would store (and apply) no particles at
-// all; it counts as the smallest budget the search works with.
-uint32_t sustainedBudget(const CalibrationTarget& target) {
-    return target.bestBudget != 0 ? target.bestBudget : kCalibrationMinBudget;
-}
-
 uint32_t fireworksForParticles(uint32_t particles) {
     return std::clamp<uint32_t>(particles / 9000, 20, 300);
 }

@@ -28,10 +28,6 @@ CalibrationEntry openingCalibrationEntry(const std::vector<CalibrationTarget>& r
 EngineBudget openingCalibrationBudget(const std::vector<CalibrationTarget>& results,
                                       const EngineBudget& current, int32_t syncInterval, int32_t refreshRate);
 
-// The budget a finished target found sustainable; a target in which nothing
-// passed gives the search's smallest budget.
-uint32_t sustainedBudget(const CalibrationTarget& target);
-
 // clamp(particles / 9000, 20, 300).
 uint32_t fireworksForParticles(uint32_t particles);
 

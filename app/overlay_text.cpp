@@ -102,6 +102,33 @@ std::vector<std::wstring> overlayTextLines(const OverlayFacts& facts) {
     return lines;
 }
 
+void addFrameStatsFacts(const EngineFrameStats& stats, OverlayFacts& facts) {
+    facts.showMs = stats.showMs;
+    facts.recordMs = stats.recordMs;
+    facts.gpuSimMs = stats.gpu.simMs;
+    facts.gpuSparksMs = stats.gpu.sparksMs;
+    facts.gpuSmokeMs = stats.gpu.smokeMs;
+    facts.gpuPostMs = stats.gpu.postMs;
+    facts.gpuTotalMs = stats.gpu.totalMs;
+    facts.aliveSparks = liveSparks(stats);
+    facts.aliveSmoke = liveSmoke(stats);
+    facts.sparksSpawned = sparksSpawned(stats);
+    facts.sparksDropped = stats.gpu.sparksDropped;
+    facts.budgetParticles = stats.appliedBudget.particles;
+    facts.budgetCapacity = stats.appliedBudget.capacity;
+    facts.budgetFireworks = stats.appliedBudget.fireworks;
+    facts.renderScale = stats.appliedBudget.renderScale;
+    facts.smokeScale = stats.appliedBudget.smokeScale;
+    facts.phase = stats.show.stats.phase;
+    facts.activeBursts = stats.show.stats.activeBursts;
+    facts.peakActiveBursts = stats.show.peakActiveBursts;
+    facts.shellsInFlight = stats.show.stats.shellsInFlight;
+    facts.groundEffects = stats.show.stats.groundEffects;
+    facts.launchCount = stats.show.launchCount;
+    facts.width = stats.width;
+    facts.height = stats.height;
+}
+
 double updateCpuShare(CpuShareSample& sample, double nowSeconds, double (*processCpuSeconds)(),
                       int32_t logicalProcessors) {
     const double elapsed = nowSeconds - sample.lastWallSeconds;

@@ -4,6 +4,7 @@
 // The formatting is pure; gathering the facts from an engine is done by the
 // host. Main thread.
 
+#include "engine/engine_stats.h"
 #include "show/panorama_layout.h"
 
 #include <cstdint>
@@ -58,6 +59,10 @@ struct OverlayFacts {
 inline constexpr size_t kOverlayTaskSlots = 25;
 
 std::vector<std::wstring> overlayTextLines(const OverlayFacts& facts);
+
+// The facts that come from the engine's statistics of its previous frame.
+// The particle figures count the GPU's and the CPU pool's together.
+void addFrameStatsFacts(const EngineFrameStats& stats, OverlayFacts& facts);
 
 // "Automatic" .. "Maximum" for 0..5, "?" otherwise.
 const char* qualityLabel(int32_t quality);

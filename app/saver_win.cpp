@@ -2,6 +2,7 @@
 
 #include "app/engine_host.h"
 #include "app/frame_pacing.h"
+#include "app/frame_time.h"
 #include "app/monitors_win.h"
 #include "app/opening_calibration.h"
 #include "app/run_support_win.h"
@@ -114,9 +115,10 @@ bool startSaver() {
     state->syncInterval = pacing.syncInterval;
     state->targetFrameMs = pacing.targetFrameMs;
 
+    const PresentMode present = presentModeFor(pacing);
     RunOptions options;
-    options.presentSync = state->syncInterval >= 1;
-    options.tearingAllowed = state->syncInterval == 0;
+    options.presentSync = present.presentSync;
+    options.tearingAllowed = present.tearingAllowed;
     options.showOverlay = state->settings.DiagnosticsOverlay != 0;
     options.workerPool = &workerPool(state->settings);
     options.audio = state->audio.get();
@@ -185,8 +187,7 @@ void finishOpeningCalibration(SaverState& state) {
         entry.timestamp = isoTimestampUtc();
         store.add(entry);
         store.save();
-        logMessage(L"calibration saved: %u particles at 60 fps, %u at %d fps", entry.particles60,
-                   entry.particlesTarget, entry.targetFps);
+        logMessage(L"calibration saved: %ls", toWide(calibrationOutcomeText(results)).c_str());
     }
     engine.setBudget(openingCalibrationBudget(results, engine.budget, state.syncInterval, state.refreshRate));
     resetAdaptiveQualityFor(state.adaptive, engine, state.targetFrameMs);
@@ -247,12 +248,15 @@ void runMainLoop(SaverState& state) {
         }
         waitForFrameOrInput(state.engine->renderer.get(), 100);
         const double now = steadySeconds();
-        const double dt = std::min(now - previous, 0.1);
+        const FrameTime time = frameTimeBetween(previous, now);
         previous = now;
-        const double frameMs = dt * 1000.0;
+        // The show and the quality controllers take the limited step; the
+        // overlay shows what really passed.
+        const double dt = time.stepSeconds;
+        const double frameMs = time.stepMs();
         Engine& engine = *state.engine;
         if (engine.options.showOverlay) {
-            engine.overlayLines = buildOverlayText(engine, 1.0 / std::max(dt, 0.0001), frameMs);
+            engine.overlayLines = buildOverlayText(engine, time.fps(), time.measuredMs());
         }
         if (!engine.renderFrame(dt)) {
             if (!recoverFromDeviceLoss(state, lostDeviceCount)) {

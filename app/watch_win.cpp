@@ -2,6 +2,7 @@
 
 #include "app/engine_host.h"
 #include "app/frame_pacing.h"
+#include "app/frame_time.h"
 #include "app/monitors_win.h"
 #include "app/run_support_win.h"
 #include "app/view_layout.h"
@@ -196,10 +197,11 @@ void runWatchLoop(WatchState& state, Engine& engine, AdaptiveQualityState& adapt
         }
         waitForFrameOrInput(engine.renderer.get(), 100);
         const double now = steadySeconds();
-        const double dt = std::min(now - previous, 0.1);
+        const FrameTime time = frameTimeBetween(previous, now);
+        const double dt = time.stepSeconds;
         meter.pass(now);
         if (engine.options.showOverlay) {
-            engine.overlayLines = buildOverlayText(engine, meter.fps, dt * 1000.0);
+            engine.overlayLines = buildOverlayText(engine, meter.fps, time.measuredMs());
         }
         if (state.screenshotRequested) {
             engine.screenshotView = 0;
@@ -212,7 +214,7 @@ void runWatchLoop(WatchState& state, Engine& engine, AdaptiveQualityState& adapt
         countHostFrame();
         if (state.screenshotRequested) {
             state.screenshotRequested = false;
-            engine.saveScreenshot(screenshotPath());
+            engine.saveNewScreenshot(screenshotPath(), nullptr);
         }
         previous = now;
         if (state.settings.AdaptiveQuality != 0) {
@@ -271,9 +273,10 @@ int runWatch(const LaunchOptions& options) {
 
     const FramePacing pacing = framePacing(state->settings.Profile, state->settings.FrameRate,
                                            state->settings.VSync != 0, monitorRefreshRate(monitor));
+    const PresentMode present = presentModeFor(pacing);
     RunOptions runOptions;
-    runOptions.presentSync = pacing.interval >= 1;
-    runOptions.tearingAllowed = pacing.interval == 0;
+    runOptions.presentSync = present.presentSync;
+    runOptions.tearingAllowed = present.tearingAllowed;
     runOptions.showOverlay = options.overlay || state->settings.DiagnosticsOverlay != 0;
     runOptions.workerPool = &workerPool(state->settings);
     runOptions.audio = audio.get();

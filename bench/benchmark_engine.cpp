@@ -52,10 +52,9 @@ void appendFrameSample(const EngineFrameStats& stats, double frameMs, FrameSampl
         gpu.sparksMs = stats.gpu.sparksMs;
         gpu.smokeMs = stats.gpu.smokeMs;
         gpu.postMs = stats.gpu.postMs;
-        gpu.liveParticles =
-            static_cast<double>(stats.gpu.aliveSparks) + static_cast<double>(stats.cpuParticles);
-        gpu.liveSmoke = stats.gpu.aliveSmoke;
-        gpu.spawnedParticles = stats.gpu.sparksSpawned;
+        gpu.liveParticles = liveSparks(stats);
+        gpu.liveSmoke = liveSmoke(stats);
+        gpu.spawnedParticles = sparksSpawned(stats);
         samples.gpu.push_back(gpu);
     }
     const ShowStats& show = stats.show.stats;
@@ -69,18 +68,13 @@ CalibrationEngine calibrationEngineFor(Engine& engine) {
         budget.particles = particleBudget;
         engine.setBudget(budget);
     };
-    handle.resetParticleBuffers = [&engine] {
-        if (engine.renderer) {
-            engine.renderer->needsParticleInit = true;
-        }
-    };
+    handle.resetParticleBuffers = [&engine] { engine.clearParticles(); };
     handle.restartShow = [&engine](int32_t scenario, uint64_t seed) { engine.restartShow(scenario, seed); };
     handle.lastFrame = [&engine] {
         CalibrationFrame frame;
         frame.gpuTimingsValid = engine.stats.gpu.valid;
         frame.gpuTotalMs = engine.stats.gpu.totalMs;
-        frame.liveParticles = static_cast<double>(engine.stats.gpu.aliveSparks) +
-                              static_cast<double>(engine.stats.cpuParticles);
+        frame.liveParticles = liveSparks(engine.stats);
         return frame;
     };
     return handle;

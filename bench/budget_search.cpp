@@ -102,7 +102,7 @@ int runBudgetSearch(const LaunchOptions& options, const BenchmarkWindow& window,
         store.add(entry);
         calibrationSaved = store.save();
         if (calibrationSaved) {
-            printOutput(calibrationSavedLine(entry));
+            printOutput(calibrationSavedLine(run.results));
         } else {
             printErrorText("Could not save the calibration.\n");
         }

@@ -109,9 +109,8 @@ std::string budgetTargetLine(const CalibrationTarget& target) {
                         target.done ? " (headroom left)" : "");
 }
 
-std::string calibrationSavedLine(const CalibrationEntry& entry) {
-    return formatNarrow("Calibration saved: %u particles at 60 fps, %u at %d fps\n", entry.particles60,
-                        entry.particlesTarget, entry.targetFps);
+std::string calibrationSavedLine(const std::vector<CalibrationTarget>& results) {
+    return "Calibration saved: " + calibrationOutcomeText(results) + "\n";
 }
 
 CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record,
@@ -125,8 +124,8 @@ CalibrationEntry calibrationEntryFor(const BenchmarkRecord& record,
     entry.timestamp = record.timestamp;
     entry.softwareVersion = kBenchmarkSoftwareVersion;
     if (!results.empty()) {
-        entry.particles60 = std::max(results.front().bestBudget, kCalibrationMinBudget);
-        entry.particlesTarget = std::max(results.back().bestBudget, kCalibrationMinBudget);
+        entry.particles60 = sustainedBudget(results.front());
+        entry.particlesTarget = sustainedBudget(results.back());
         entry.targetFps = results.back().targetFps;
     }
     entry.smokeScale = smokeScale;

@@ -50,7 +50,8 @@ std::string budgetSearchConfiguration(const BudgetSearchPlan& plan);
 std::string budgetSearchHeading(const BudgetSearchPlan& plan, const std::string& gpuName, size_t targetCount,
                                 uint32_t pool);
 std::string budgetTargetLine(const CalibrationTarget& target);
-std::string calibrationSavedLine(const CalibrationEntry& entry);
+// "Calibration saved: " and the calibrationOutcomeText of the search.
+std::string calibrationSavedLine(const std::vector<CalibrationTarget>& results);
 
 // The calibration entry of a finished search (at least one target). Budgets
 // that were never sustained are stored as the smallest budget tested, so the

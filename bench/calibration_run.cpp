@@ -3,6 +3,7 @@
 #include "bench/calibration_store.h"
 #include "bench/frame_stats.h"
 #include "core/log.h"
+#include "core/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -172,6 +173,39 @@ void CalibrationRun::beginNextTarget(CalibrationEngine& engine) {
     stepsInTarget = 0;
     current = std::max(minBudget, high / 2);
     applyBudget(engine);
+}
+
+uint32_t sustainedBudget(const CalibrationTarget& target) {
+    return target.bestBudget != 0 ? target.bestBudget : kCalibrationMinBudget;
+}
+
+namespace {
+
+std::string targetOutcomeText(const CalibrationTarget& target) {
+    if (target.bestBudget != 0) {
+        return formatNarrow("%u particles at %d fps", target.bestBudget, target.targetFps);
+    }
+    return formatNarrow("%d fps was not reached even at the smallest budget; using %u particles",
+                        target.targetFps, sustainedBudget(target));
+}
+
+} // namespace
+
+std::string calibrationOutcomeText(const std::vector<CalibrationTarget>& results) {
+    if (results.empty()) {
+        return {};
+    }
+    const CalibrationTarget& first = results.front();
+    const CalibrationTarget& last = results.back();
+    if (first.bestBudget != 0 && last.bestBudget != 0) {
+        return formatNarrow("%u particles at %d fps, %u at %d fps", first.bestBudget, first.targetFps,
+                            last.bestBudget, last.targetFps);
+    }
+    std::string text = targetOutcomeText(first);
+    if (results.size() > 1) {
+        text += "; " + targetOutcomeText(last);
+    }
+    return text;
 }
 
 bool lookupCalibration(const std::string& gpuKey, const std::string& driver, int32_t width, int32_t height,

@@ -98,6 +98,18 @@ class CalibrationRun {
 constexpr uint32_t kCalibrationMinBudget = 40000;
 constexpr uint32_t kCalibrationFirstBudget = 120000;
 
+// The budget a finished target found sustainable; a target in which nothing
+// passed gives the smallest budget, so a stored calibration never runs a show
+// without particles.
+uint32_t sustainedBudget(const CalibrationTarget& target);
+
+// What a finished search stored, for the user and the log, e.g. "150000
+// particles at 60 fps, 240000 at 144 fps". A target that was not sustained
+// says so and names the smallest budget used in its place: "60 fps was not
+// reached even at the smallest budget; using 40000 particles". Empty for no
+// results.
+std::string calibrationOutcomeText(const std::vector<CalibrationTarget>& results);
+
 // What a stored calibration sets in the engine's budget; the render scale and
 // the capacities stay as they were.
 struct CalibratedBudget {

@@ -9,6 +9,8 @@
 #include "core/text.h"
 #include "core/worker_pool.h"
 #include "engine/engine.h"
+#include "render/renderer.h"
+#include "settings/firework_types.h"
 #include "sky/night_sky.h"
 
 #include <chrono>
@@ -62,6 +64,21 @@ std::unique_ptr<Engine> createOffscreenEngine(const Settings& settings, const Of
         }
     }
     return engine;
+}
+
+constexpr float kNamedSetWhiteNits = 240.0f;
+constexpr float kGalleryWhiteNits = 80.0f;
+
+// The set's engine, made for the first picture and again only after its
+// device was lost.
+bool readyCaptureEngine(std::unique_ptr<Engine>& engine, const Settings& settings, int32_t width,
+                        int32_t height, uint32_t seed, bool forceWarp, std::wstring& error) {
+    if (engine && engine->renderer && !engine->renderer->deviceLost) {
+        return true;
+    }
+    engine.reset();
+    engine = createCaptureEngine(settings, width, height, seed, forceWarp, error);
+    return engine != nullptr;
 }
 
 void setError(std::wstring* errorText, const std::wstring& message) {
@@ -131,8 +148,8 @@ void printFrameReport(const Engine& engine, const std::wstring& path, int32_t sc
     printOutput(
         formatNarrow("%s: %s, t=%.2f s, %u sparks, %u smoke, GPU %.2f ms (sim %.2f, sparks %.2f, smoke %.2f, "
                      "post %.2f)\n",
-                     toNarrow(path).c_str(), scenarioDisplayName(scenario), showTime, gpu.aliveSparks,
-                     gpu.aliveSmoke, gpu.totalMs, gpu.simMs, gpu.sparksMs, gpu.smokeMs, gpu.postMs));
+                     toNarrow(path).c_str(), scenarioDisplayName(scenario), showTime, liveSparks(stats),
+                     liveSmoke(stats), gpu.totalMs, gpu.simMs, gpu.sparksMs, gpu.smokeMs, gpu.postMs));
     if (stats.cpuParticles > 0) {
         printOutput(formatNarrow("    CPU particles %u (%.0f%% of bursts), CPU particle time %.2f ms\n",
                                  stats.cpuParticles, static_cast<double>(stats.cpuShare) * 100.0,
@@ -177,97 +194,103 @@ bool runShowreel(const Settings& settings, const LaunchOptions& options, const s
             if (!engine->saveScreenshot(path)) {
                 ++failures;
             }
-            const ShowStats& show = engine->show.stats;
-            printOutput(formatNarrow("%s t=%.1f %s, %u shells rising, %d bursts, %u sparks\n",
-                                     toNarrow(path).c_str(), showTime,
-                                     showPhaseName(static_cast<int32_t>(show.phase)), show.shellsInFlight,
-                                     show.activeBursts, engine->stats.gpu.aliveSparks));
+            printOutput(reelPictureLine(path, showTime, engine->stats));
             ++picture;
         }
     }
     return true;
 }
 
-// One gallery picture of one firework type; false when it could not be made.
-bool captureGalleryType(const Settings& settings, const LaunchOptions& options, const std::wstring& folder,
-                        int32_t width, int32_t height, uint32_t seed, int32_t type) {
-    Settings only = settings;
+} // namespace
+
+bool captureOnEngine(Engine& engine, const Settings& settings, int32_t scenario, uint32_t seed, double time,
+                     bool waitForBurst, const std::wstring& path, std::wstring& error) {
+    engine.settings = settings;
+    engine.beginFreshShow(scenario, seed);
+    CaptureClock clock;
+    clock.time = time;
+    clock.waitForBurst = waitForBurst;
+    for (;;) {
+        const bool captureFrame = clock.isCaptureFrame(engine.show.burstCount);
+        if (captureFrame) {
+            engine.screenshotView = 0;
+        }
+        if (!engine.renderFrame(kCaptureStep)) {
+            error = L"The GPU device was lost during the capture.";
+            return false;
+        }
+        if (captureFrame) {
+            if (!engine.saveScreenshot(path)) {
+                error = L"Could not write " + path;
+                return false;
+            }
+            const EngineView& view = engine.views.front();
+            printSkyReport(engine, view.width, view.height);
+            printFrameReport(engine, path, scenario, clock.showTime());
+            return true;
+        }
+        if (clock.givenUp()) {
+            error = L"The scene never produced a break.";
+            return false;
+        }
+    }
+}
+
+bool captureGalleryPicture(Engine& engine, const Settings& settings, int32_t type, uint32_t seed,
+                           const std::wstring& path, std::wstring& error) {
+    engine.settings = settings;
     for (int32_t t = 0; t < kFireworkTypeCount; ++t) {
-        only.types[static_cast<size_t>(t)].Enabled = t == type ? 1 : 0;
+        engine.settings.types[static_cast<size_t>(t)].Enabled = t == type ? 1 : 0;
     }
-    OffscreenView output{width, height, 0.0f, false, 80.0f};
-    std::wstring error;
-    std::unique_ptr<Engine> engine =
-        createOffscreenEngine(only, output, {options.warp, 0.0, true}, 0,
-                              static_cast<uint64_t>(seed) + static_cast<uint64_t>(type), error);
-    if (!engine) {
-        return false;
-    }
-    engine->show.paused = false;
-    engine->show.launchNow(type, galleryCalibre(type), 0.5f);
+    engine.beginFreshShow(0, static_cast<uint64_t>(seed) + static_cast<uint64_t>(type));
+    engine.show.paused = false;
+    engine.show.launchNow(type, galleryCalibre(type), 0.5f);
     const bool ground = isGroundEffectType(type);
     const double delay = galleryDelay(type);
     double burst = -1.0;
     for (int64_t frame = 0;; ++frame) {
         const double showTime = static_cast<double>(frame) * kCaptureStep;
-        if (burst < 0.0 && (engine->show.burstCount > 0 || (ground && showTime > 0.05))) {
+        if (burst < 0.0 && (engine.show.burstCount > 0 || (ground && showTime > 0.05))) {
             burst = showTime;
         }
         if ((burst >= 0.0 && showTime + kCaptureStep >= burst + delay) || showTime > kGalleryShowLimit) {
             break;
         }
-        if (!engine->renderFrame(kCaptureStep)) {
+        if (!engine.renderFrame(kCaptureStep)) {
+            error = L"The GPU device was lost during the capture.";
             return false;
         }
     }
-    engine->screenshotView = 0;
-    const std::wstring path = appendPath(folder, galleryFileName(type));
-    if (!engine->renderFrame(kCaptureStep) || !engine->saveScreenshot(path)) {
+    engine.screenshotView = 0;
+    if (!engine.renderFrame(kCaptureStep)) {
+        error = L"The GPU device was lost during the capture.";
         return false;
     }
-    printOutput(toNarrow(path) + "\n");
+    if (!engine.saveScreenshot(path)) {
+        error = L"Could not write " + path;
+        return false;
+    }
     return true;
 }
 
-} // namespace
+std::unique_ptr<Engine> createCaptureEngine(const Settings& settings, int32_t width, int32_t height,
+                                            uint32_t seed, bool forceWarp, std::wstring& error) {
+    OffscreenView output{width, height, 0.0f, false, kNamedSetWhiteNits};
+    return createOffscreenEngine(settings, output, {forceWarp, 0.0, true}, 0, seed, error);
+}
 
 bool captureScenario(const Settings& settings, int32_t scenario, uint32_t seed, int32_t width, int32_t height,
                      double time, bool waitForBurst, bool forceWarp, const std::wstring& path,
                      std::wstring* errorText, bool hdr, float physicalWidth, double skyTime) {
-    OffscreenView output{width, height, physicalWidth, hdr, 240.0f};
+    OffscreenView output{width, height, physicalWidth, hdr, kNamedSetWhiteNits};
     std::wstring error;
     std::unique_ptr<Engine> engine =
         createOffscreenEngine(settings, output, {forceWarp, skyTime, true}, scenario, seed, error);
-    if (!engine) {
+    if (!engine || !captureOnEngine(*engine, settings, scenario, seed, time, waitForBurst, path, error)) {
         setError(errorText, error);
         return false;
     }
-    CaptureClock clock;
-    clock.time = time;
-    clock.waitForBurst = waitForBurst;
-    for (;;) {
-        const bool captureFrame = clock.isCaptureFrame(engine->show.burstCount);
-        if (captureFrame) {
-            engine->screenshotView = 0;
-        }
-        if (!engine->renderFrame(kCaptureStep)) {
-            setError(errorText, L"The GPU device was lost during the capture.");
-            return false;
-        }
-        if (captureFrame) {
-            if (!engine->saveScreenshot(path)) {
-                setError(errorText, L"Could not write " + path);
-                return false;
-            }
-            printSkyReport(*engine, width, height);
-            printFrameReport(*engine, path, scenario, clock.showTime());
-            return true;
-        }
-        if (clock.givenUp()) {
-            setError(errorText, L"The scene never produced a break.");
-            return false;
-        }
-    }
+    return true;
 }
 
 int runCapture(const LaunchOptions& options) {
@@ -277,7 +300,8 @@ int runCapture(const LaunchOptions& options) {
     int32_t width = 0, height = 0;
     captureSize(options.width, options.height, width, height);
     std::wstring error;
-    if (!captureScenario(settings, scenario, captureSeed(options.seed), width, height, options.time,
+    const double moment = captureMoment(scenario, options.timeGiven, options.time);
+    if (!captureScenario(settings, scenario, captureSeed(options.seed), width, height, moment,
                          scenarioWaitsForBurst(scenario), options.warp, options.path, &error, options.hdr,
                          options.physicalWidth, options.skyTime)) {
         printErrorText("capture failed: " + toNarrow(error) + "\n");
@@ -301,19 +325,40 @@ int runCaptureSet(const LaunchOptions& options) {
         }
         return failures > 0 ? kRunFailed : kRunSucceeded;
     }
+    // One engine makes every picture, each on a fresh show, rather than a
+    // device with all its programs per picture.
+    std::unique_ptr<Engine> engine;
+    const auto pictureFailed = [&failures](const std::wstring& file, const std::wstring& error) {
+        printErrorText(toNarrow(file) + " failed: " + toNarrow(error) + "\n");
+        ++failures;
+    };
     for (const NamedCapture& row : namedCaptureSet()) {
         std::wstring error;
-        if (!captureScenario(settings, row.scenario, seed, width, height, row.time, row.waitForBurst,
-                             options.warp, appendPath(folder, row.file), &error, false, 0.0f, 0.0)) {
-            printErrorText(toNarrow(row.file) + " failed: " + toNarrow(error) + "\n");
-            ++failures;
+        if (!readyCaptureEngine(engine, settings, width, height, seed, options.warp, error)) {
+            pictureFailed(row.file, error);
+            continue;
+        }
+        engine->views.front().sdrWhiteNits = kNamedSetWhiteNits;
+        if (!captureOnEngine(*engine, settings, row.scenario, seed, row.time, row.waitForBurst,
+                             appendPath(folder, row.file), error)) {
+            pictureFailed(row.file, error);
         }
     }
     if (options.scenario == L"gallery") {
         for (int32_t type = 0; type < kFireworkTypeCount; ++type) {
-            if (!captureGalleryType(settings, options, folder, width, height, seed, type)) {
-                ++failures;
+            const std::wstring file = galleryFileName(type);
+            const std::wstring path = appendPath(folder, file);
+            std::wstring error;
+            if (!readyCaptureEngine(engine, settings, width, height, seed, options.warp, error)) {
+                pictureFailed(file, error);
+                continue;
             }
+            engine->views.front().sdrWhiteNits = kGalleryWhiteNits;
+            if (!captureGalleryPicture(*engine, settings, type, seed, path, error)) {
+                pictureFailed(file, error);
+                continue;
+            }
+            printOutput(toNarrow(path) + "\n");
         }
     }
     return failures > 0 ? kRunFailed : kRunSucceeded;

@@ -77,6 +77,18 @@ const std::vector<NamedCapture>& namedCaptureSet() {
     return set;
 }
 
+double captureMoment(int32_t scenario, bool timeGiven, double time) {
+    if (timeGiven) {
+        return time;
+    }
+    for (const NamedCapture& row : namedCaptureSet()) {
+        if (row.scenario == scenario) {
+            return row.time;
+        }
+    }
+    return time;
+}
+
 double galleryDelay(int32_t type) {
     const char* key = typeKey(type);
     for (const GalleryDelayRow& row : kGalleryDelays) {
@@ -119,6 +131,13 @@ bool CaptureClock::isCaptureFrame(uint64_t burstCount) {
 
 bool CaptureClock::givenUp() const {
     return showTime() - kCaptureStep > kCaptureShowLimit - kCaptureStep;
+}
+
+std::string reelPictureLine(const std::wstring& path, double showTime, const EngineFrameStats& stats) {
+    const ShowStats& show = stats.show.stats;
+    return formatNarrow("%s t=%.1f %s, %u shells rising, %d bursts, %u sparks\n", toNarrow(path).c_str(),
+                        showTime, showPhaseName(static_cast<int32_t>(show.phase)), show.shellsInFlight,
+                        show.activeBursts, liveSparks(stats));
 }
 
 int64_t reelInterval(double every) {

@@ -3,6 +3,8 @@
 // picture set, the gallery's delays and file names, the rule that picks the
 // frame of a picture, and the showreel's picture frames. Pure functions.
 
+#include "engine/engine_stats.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +34,11 @@ struct NamedCapture {
     bool waitForBurst;
 };
 const std::vector<NamedCapture>& namedCaptureSet();
+
+// The moment of a /capture: a given time exactly as given; without one, the
+// named set's moment for the scenario (the chrysanthemum 1.5 s after its
+// burst, in full bloom), else `time` (the options' default).
+double captureMoment(int32_t scenario, bool timeGiven, double time);
 
 // Seconds after the first burst (or the ground effect's start) at which a
 // type's gallery picture is taken.
@@ -67,6 +74,11 @@ struct CaptureClock {
 int64_t reelInterval(double every);
 bool isReelPictureFrame(int64_t frame, int64_t interval, double showTime, double from);
 double reelEndTime(double time);
+
+// The showreel's line for one picture: "<path> t=12.5 volley, 2 shells
+// rising, 3 bursts, 4100 sparks\n", the sparks counting the GPU's and the
+// CPU pool's.
+std::string reelPictureLine(const std::wstring& path, double showTime, const EngineFrameStats& stats);
 
 // The capture size and seed the options give, or the defaults.
 void captureSize(int32_t width, int32_t height, int32_t& outWidth, int32_t& outHeight);

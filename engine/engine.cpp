@@ -70,7 +70,8 @@ void applyOverrides(const RunOptions& options, EngineBudget& budget) {
     if (options.particlesOverride != 0) {
         budget.particles = options.particlesOverride;
         const uint64_t raised = static_cast<uint64_t>(options.particlesOverride) * 3 / 2;
-        budget.capacity = static_cast<uint32_t>(std::max<uint64_t>(budget.capacity, std::min<uint64_t>(raised, UINT32_MAX)));
+        budget.capacity = static_cast<uint32_t>(
+            std::max<uint64_t>(budget.capacity, std::min<uint64_t>(raised, UINT32_MAX)));
     }
     if (options.capacityOverride != 0) {
         budget.capacity = options.capacityOverride;
@@ -239,6 +240,33 @@ void Engine::setBudget(const EngineBudget& b) {
 
 void Engine::restartShow(int scenario, uint64_t seed) {
     vl::restartShow(show, settings, layout, budget, scenario, seed);
+}
+
+void Engine::beginFreshShow(int scenario, uint64_t seed) {
+    clearParticles();
+    if (renderer && renderer->device.device != VK_NULL_HANDLE) {
+        renderer->waitIdle(); // the exposure state and the history may still be read
+        for (RenderOutput& output : renderer->outputs) {
+            output.historyValid = false;
+        }
+        const uint8_t freshExposure[kExposureStateBytes] = {};
+        renderer->uploadBufferNow(renderer->particleBuffers[kExposureState], freshExposure,
+                                  sizeof(freshExposure));
+    }
+    scenarioHash = scenarioHashFor(seed);
+    restartShow(scenario, seed);
+}
+
+void Engine::clearParticles() {
+    if (renderer) {
+        renderer->needsParticleInit = true;
+    }
+    if (cpuPool) {
+        cpuPool->clear();
+    }
+    cpuSparks.clear();
+    stats.cpuParticles = 0;
+    stats.cpuSmoke = 0;
 }
 
 void Engine::loadNightSky() {

@@ -31,16 +31,16 @@ class Renderer;
 struct WorkerPoolHandle;
 
 struct RunOptions {
-    bool forceWarp = false;       // use the software adapter
-    bool presentSync = true;      // wait for the display when presenting
-    bool tearingAllowed = false;  // swap chains may tear when not synchronised
-    bool smallRun = false;        // preview-sized: small budget, no labels, no compass
-    bool fixedWorkload = false;   // the show is never told the measured count
+    bool forceWarp = false;      // use the software adapter
+    bool presentSync = true;     // wait for the display when presenting
+    bool tearingAllowed = false; // swap chains may tear when not synchronised
+    bool smallRun = false;       // preview-sized: small budget, no labels, no compass
+    bool fixedWorkload = false;  // the show is never told the measured count
     uint32_t particlesOverride = 0;
     uint32_t capacityOverride = 0;
-    double fixedSkyTime = 0;      // Unix seconds; > 0 the sky advances by frame steps
+    double fixedSkyTime = 0; // Unix seconds; > 0 the sky advances by frame steps
     bool debugLayer = false;
-    bool showOverlay = false;     // diagnostics text panel on the first view
+    bool showOverlay = false;               // diagnostics text panel on the first view
     WorkerPoolHandle* workerPool = nullptr; // borrowed; CPU particle step
     AudioEngine* audio = nullptr;           // borrowed; null = silent
 };
@@ -61,8 +61,18 @@ class Engine {
     bool renderFrame(double dt);
     // Writes the view captured by the last frame as a PNG file; the capture is consumed.
     bool saveScreenshot(const std::wstring& path);
+    // The same as a new file: a taken name gets a counter (writeNewPngFile),
+    // so no screenshot ever replaces another. `written` receives the name used.
+    bool saveNewScreenshot(const std::wstring& path, std::wstring* written);
     // A new show for a scenario and seed between frames.
     void restartShow(int scenario, uint64_t seed);
+    // A new show on a cleared sky: no spark, smoke, afterglow or exposure of
+    // the previous show remains, so one engine can make a set of pictures as
+    // if each had an engine of its own. Between frames.
+    void beginFreshShow(int scenario, uint64_t seed);
+    // Ends every live spark and smoke puff, on the GPU from the next frame
+    // and in the CPU pool at once. Between frames.
+    void clearParticles();
     // Creates, refreshes or removes the night sky as the settings say.
     void loadNightSky();
 
@@ -78,8 +88,8 @@ class Engine {
     // --- fields ---
     Settings settings;
     RunOptions options;
-    int32_t simMode = 1;   // 1 GPU simulation, 2 hybrid, 3 CPU simulation
-    float cpuShare = 0;    // share of the spark emitters simulated on the CPU
+    int32_t simMode = 1; // 1 GPU simulation, 2 hybrid, 3 CPU simulation
+    float cpuShare = 0;  // share of the spark emitters simulated on the CPU
     std::unique_ptr<CpuParticlePool> cpuPool;
     std::vector<Particle> cpuSparks; // the CPU pool's draw list of the frame
     EmissionLists gpuEmission;       // the GPU share; its totals are the running first indexes

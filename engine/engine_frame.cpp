@@ -128,7 +128,9 @@ void Engine::buildOverlayQuads(const OverlayLists& lists, std::vector<OverlayQua
 }
 
 void Engine::buildTextPanel(std::vector<OverlayQuad>& quads) const {
-    appendTextPanel(overlayLines, fontGrid(), quads);
+    // The panel sits on the first view and must fit inside it.
+    const float width = views.empty() ? 0.0f : static_cast<float>(views[0].width);
+    appendTextPanel(overlayLines, fontGrid(), width, quads);
 }
 
 void Engine::fillOverlayQuads(size_t view) {
@@ -140,7 +142,8 @@ void Engine::fillOverlayQuads(size_t view) {
         if (settings.Compass != 0) {
             const FontGrid font = fontGrid();
             OverlayLists compass;
-            addCompassStrip(layout.views[view], settings.ViewAzimuth, font.cellWidth, font.cellHeight, compass);
+            addCompassStrip(layout.views[view], settings.ViewAzimuth, font.cellWidth, font.cellHeight,
+                            compass);
             buildOverlayQuads(compass, overlayQuads_);
         }
     }
@@ -182,7 +185,9 @@ bool Engine::renderFrame(double dt) {
     }
     readGpuMeasurements(*renderer, gpuCounters_, gpuTimings_);
 
-    const float frameDt = static_cast<float>(dt);
+    // While the show is paused no show time passes, so nothing in the picture
+    // moves: sparks, smoke, afterglow and exposure all hold (the sky keeps its clock).
+    const float frameDt = show.paused ? 0.0f : static_cast<float>(dt);
     dispatchSpawnRequests(show.emission, simulationConstants(frameDt));
     if (options.audio != nullptr) {
         handOverSoundEvents(*options.audio, show.emission.soundEvents, layout);

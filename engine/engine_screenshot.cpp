@@ -5,18 +5,29 @@
 
 namespace vl {
 
+namespace {
+
+// The picture the last frame captured; the capture is consumed either way.
+bool readCapture(Engine& engine, std::vector<uint8_t>& pixels, uint32_t& width, uint32_t& height) {
+    engine.screenshotView = -1;
+    return engine.renderer && engine.renderer->readScreenshot(pixels, width, height);
+}
+
+} // namespace
+
 bool Engine::saveScreenshot(const std::wstring& path) {
-    screenshotView = -1;
-    if (!renderer) {
-        return false;
-    }
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
     uint32_t height = 0;
-    if (!renderer->readScreenshot(pixels, width, height)) {
-        return false;
-    }
-    return writePngFile(path, pixels.data(), width, height);
+    return readCapture(*this, pixels, width, height) && writePngFile(path, pixels.data(), width, height);
+}
+
+bool Engine::saveNewScreenshot(const std::wstring& path, std::wstring* written) {
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0;
+    uint32_t height = 0;
+    return readCapture(*this, pixels, width, height) &&
+           writeNewPngFile(path, pixels.data(), width, height, written);
 }
 
 } // namespace vl

@@ -65,7 +65,9 @@ struct EngineFrameStats {
     double showMs = 0;
     double recordMs = 0;
     double cpuSimMs = 0;
-    uint32_t cpuParticles = 0; // sparks alive in the CPU pool
+    uint32_t cpuParticles = 0;     // sparks alive in the CPU pool
+    uint32_t cpuSmoke = 0;         // smoke puffs alive in the CPU pool
+    uint32_t cpuSparksSpawned = 0; // sparks the CPU pool took on in the frame
     float cpuShare = 0;
     int32_t simMode = 1;
     GpuFrameStats gpu;
@@ -74,6 +76,18 @@ struct EngineFrameStats {
     uint32_t outputCount = 0;
     int32_t width = 0, height = 0; // pixel size of the first view
 };
+
+// What a frame had alive and took on, on the GPU and in the CPU
+// pool together: the figures a user reads as the show's particles.
+inline uint32_t liveSparks(const EngineFrameStats& s) {
+    return s.gpu.aliveSparks + s.cpuParticles;
+}
+inline uint32_t liveSmoke(const EngineFrameStats& s) {
+    return s.gpu.aliveSmoke + s.cpuSmoke;
+}
+inline uint32_t sparksSpawned(const EngineFrameStats& s) {
+    return s.gpu.sparksSpawned + s.cpuSparksSpawned;
+}
 
 // Counters from the 64 counter words of a readback; `valid` set.
 GpuCounters gpuCountersFromWords(const uint32_t* words);

@@ -10,6 +10,10 @@ constexpr int32_t kGlyphsPerRow = 16;
 constexpr int32_t kQuestionMarkGlyph = 31;
 constexpr float kPanelColour[4] = {0.0f, 0.0f, 0.0f, 0.55f};
 constexpr float kPanelTextColour[4] = {0.85f, 0.95f, 1.0f, 0.95f};
+// The panel's box ends this far right of its text's width: 24 pixels of
+// margin before the text, 10 after it.
+constexpr float kPanelRightMargin = 34.0f;
+const std::wstring kContinuationIndent = L"  ";
 
 void setColour(OverlayQuad& quad, float r, float g, float b, float a) {
     quad.colour[0] = r;
@@ -68,13 +72,47 @@ void appendOverlayQuads(const OverlayLists& lists, const FontGrid& font, std::ve
     }
 }
 
-void appendTextPanel(const std::vector<std::wstring>& lines, const FontGrid& font, std::vector<OverlayQuad>& quads) {
+std::vector<std::wstring> wrapPanelLines(const std::vector<std::wstring>& lines, size_t maxChars) {
+    const size_t limit = std::max<size_t>(maxChars, 1);
+    // Very narrow panels get no indent, so every piece still carries text.
+    const std::wstring indent = limit > kContinuationIndent.size() ? kContinuationIndent : std::wstring();
+    std::vector<std::wstring> wrapped;
+    for (const std::wstring& line : lines) {
+        std::wstring rest = line;
+        bool broken = false;
+        while (rest.size() > limit) {
+            const size_t text = rest.find_first_not_of(L' ');
+            size_t cut = rest.find_last_of(L' ', limit);
+            if (cut == std::wstring::npos || text == std::wstring::npos || cut <= text) {
+                cut = limit; // no space after the first word: break inside it
+            }
+            std::wstring head = rest.substr(0, cut);
+            head.erase(head.find_last_not_of(L' ') + 1);
+            wrapped.push_back(std::move(head));
+            const size_t next = rest.find_first_not_of(L' ', cut);
+            rest = next == std::wstring::npos ? std::wstring() : indent + rest.substr(next);
+            broken = true;
+        }
+        if (!broken || !rest.empty()) {
+            wrapped.push_back(std::move(rest));
+        }
+    }
+    return wrapped;
+}
+
+void appendTextPanel(const std::vector<std::wstring>& source, const FontGrid& font, float viewWidth,
+                     std::vector<OverlayQuad>& quads) {
+    std::vector<std::wstring> lines = source;
+    const float room = viewWidth - kPanelRightMargin;
+    if (viewWidth > 0.0f && font.cellWidth > 0.0f) {
+        lines = wrapPanelLines(source, static_cast<size_t>(std::max(room / font.cellWidth, 1.0f)));
+    }
     size_t longest = 0;
     for (const std::wstring& line : lines) {
         longest = std::max(longest, line.size());
     }
     OverlayQuad& panel = quads.emplace_back(
-        solidQuad(14.0f, 16.0f, 34.0f + static_cast<float>(longest) * font.cellWidth,
+        solidQuad(14.0f, 16.0f, kPanelRightMargin + static_cast<float>(longest) * font.cellWidth,
                   32.0f + static_cast<float>(lines.size()) * font.cellHeight));
     setColour(panel, kPanelColour[0], kPanelColour[1], kPanelColour[2], kPanelColour[3]);
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -85,7 +123,8 @@ void appendTextPanel(const std::vector<std::wstring>& lines, const FontGrid& fon
                 // Anything outside printable ASCII, whatever the width of wchar_t, is a question mark.
                 const int32_t code = static_cast<uint32_t>(c) > 127u ? -1 : static_cast<int32_t>(c);
                 OverlayQuad& quad = quads.emplace_back(glyphQuad(code, x, y, font));
-                setColour(quad, kPanelTextColour[0], kPanelTextColour[1], kPanelTextColour[2], kPanelTextColour[3]);
+                setColour(quad, kPanelTextColour[0], kPanelTextColour[1], kPanelTextColour[2],
+                          kPanelTextColour[3]);
             }
             x += font.cellWidth;
         }

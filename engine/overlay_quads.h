@@ -33,7 +33,15 @@ int32_t glyphIndex(int32_t code);
 // Appends one record's rectangles and text runs.
 void appendOverlayQuads(const OverlayLists& lists, const FontGrid& font, std::vector<OverlayQuad>& quads);
 
-// Appends the diagnostics panel: a dark box behind the lines, then the glyphs.
-void appendTextPanel(const std::vector<std::wstring>& lines, const FontGrid& font, std::vector<OverlayQuad>& quads);
+// Breaks lines longer than `maxChars` (at least 1) at their last space
+// within the limit, or in a word that alone is longer; a continued line is
+// indented by two spaces.
+std::vector<std::wstring> wrapPanelLines(const std::vector<std::wstring>& lines, size_t maxChars);
+
+// Appends the diagnostics panel: a dark box behind the lines, then the
+// glyphs. Lines are broken so that the box ends within `viewWidth` pixels
+// (0: no limit).
+void appendTextPanel(const std::vector<std::wstring>& lines, const FontGrid& font, float viewWidth,
+                     std::vector<OverlayQuad>& quads);
 
 } // namespace vl

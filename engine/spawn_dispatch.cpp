@@ -23,9 +23,13 @@ void Engine::dispatchSpawnRequests(const EmissionLists& showLists, const SimCons
         recordGpuSimulation(showLists, constants);
         stats.cpuSimMs = 0;
         stats.cpuParticles = 0;
+        stats.cpuSmoke = 0;
+        stats.cpuSparksSpawned = 0;
         stats.cpuShare = 0;
         return;
     }
+
+    const uint64_t addedBefore = cpuPool->sparksAdded();
 
     emptyEmissionLists(gpuEmission);
     gpuEmission.uploads = showLists.uploads;
@@ -64,6 +68,8 @@ void Engine::dispatchSpawnRequests(const EmissionLists& showLists, const SimCons
     stats.cpuSimMs = (steadyMilliseconds() - t) + cpuPool->lastStepMs();
     stats.cpuShare = cpuShare;
     stats.cpuParticles = static_cast<uint32_t>(cpuPool->columnCount() + cpuPool->effectSparks().size());
+    stats.cpuSmoke = static_cast<uint32_t>(cpuPool->smoke().size());
+    stats.cpuSparksSpawned = static_cast<uint32_t>(cpuPool->sparksAdded() - addedBefore);
 
     if (simMode == 2) {
         adjustHybridShare(constants.dt);

@@ -35,13 +35,24 @@ CpuParticlePool::CpuParticlePool(uint32_t sparkCapacity, uint32_t smokeCapacity,
     effectSparks_.reserve(kInitialEffectSparks);
 }
 
+void CpuParticlePool::clear() {
+    std::memset(static_cast<void*>(emitters_.get()), 0, sizeof(Burst) * kEmitterTableSize);
+    effectSparks_.clear();
+    nextEffectSparks_.clear();
+    columnCount_ = 0;
+    smoke_.clear();
+    dropped_ = 0;
+}
+
 void CpuParticlePool::uploadEmitter(uint32_t slot, const Burst& burst) {
     if (slot < kEmitterTableSize) {
         emitters_[slot] = burst;
     }
 }
 
-bool CpuParticlePool::sparksFull() const { return columnCount_ + effectSparks_.size() >= sparkCapacity_; }
+bool CpuParticlePool::sparksFull() const {
+    return columnCount_ + effectSparks_.size() >= sparkCapacity_;
+}
 
 void CpuParticlePool::growColumns() {
     const uint64_t size = std::max<uint64_t>(2 * floats_[0].size(), kMinColumnSize);
@@ -62,6 +73,7 @@ void CpuParticlePool::addParticles(const Particle& r) {
         growColumns();
     }
     const uint64_t i = columnCount_++;
+    ++sparksAdded_;
     const Burst& e = emitter(sparkSlotOf(r.flags));
     floats_[kPositionX][i] = r.position[0];
     floats_[kPositionY][i] = r.position[1];
@@ -87,6 +99,7 @@ void CpuParticlePool::addSpark(const Particle& r) {
         ++dropped_;
     } else {
         effectSparks_.push_back(r);
+        ++sparksAdded_;
     }
 }
 
@@ -112,9 +125,9 @@ void CpuParticlePool::addSmokeRequest(const SmokeEmitter& request) {
 }
 
 SparkArrays CpuParticlePool::columnArrays() {
-    return {floats_[kPositionX].data(), floats_[kPositionY].data(), floats_[kPositionZ].data(),
-            floats_[kVelocityX].data(), floats_[kVelocityY].data(), floats_[kVelocityZ].data(),
-            floats_[kAge].data(),       floats_[kLifetime].data(),  floats_[kDrag].data(),
+    return {floats_[kPositionX].data(),    floats_[kPositionY].data(),   floats_[kPositionZ].data(),
+            floats_[kVelocityX].data(),    floats_[kVelocityY].data(),   floats_[kVelocityZ].data(),
+            floats_[kAge].data(),          floats_[kLifetime].data(),    floats_[kDrag].data(),
             floats_[kWindCoupling].data(), floats_[kGravityScale].data()};
 }
 
@@ -214,7 +227,8 @@ void CpuParticlePool::stepEffectSparks(const SimConstants& c, WorkerPoolHandle* 
 void CpuParticlePool::mergeChunks() {
     nextEffectSparks_.clear();
     for (size_t i = 0; i < stepChunks_; ++i) {
-        nextEffectSparks_.insert(nextEffectSparks_.end(), chunks_[i].survivors.begin(), chunks_[i].survivors.end());
+        nextEffectSparks_.insert(nextEffectSparks_.end(), chunks_[i].survivors.begin(),
+                                 chunks_[i].survivors.end());
     }
     effectSparks_.swap(nextEffectSparks_);
     for (size_t i = 0; i < stepChunks_; ++i) {

@@ -9,9 +9,9 @@
 
 #include "show/aligned_allocator.h"
 #include "show/particle_records.h"
-#include "show/spark_emitter.h"
 #include "show/show_records.h"
 #include "show/sim_constants.h"
+#include "show/spark_emitter.h"
 #include "show/spark_kernels.h"
 
 #include <array>
@@ -32,7 +32,7 @@ struct EffectChunk {
 };
 
 class CpuParticlePool {
-public:
+  public:
     static constexpr uint32_t kEmitterTableSize = 65536;
     static constexpr uint32_t kEffectChunk = 4096;
     static constexpr uint32_t kColumnGrain = 32768;
@@ -40,6 +40,10 @@ public:
     CpuParticlePool(uint32_t sparkCapacity, uint32_t smokeCapacity, SparkKernel kernel = sparkKernel());
     CpuParticlePool(const CpuParticlePool&) = delete;
     CpuParticlePool& operator=(const CpuParticlePool&) = delete;
+
+    // Ends every spark and smoke puff and zeroes the emitter table, as a new
+    // pool would be, keeping the memory the columns and lists hold.
+    void clear();
 
     // Stores an emitter descriptor; a slot outside the table is ignored.
     void uploadEmitter(uint32_t slot, const Burst& burst);
@@ -67,13 +71,25 @@ public:
     const std::vector<Particle>& effectSparks() const { return effectSparks_; }
     const std::vector<SmokeParticle>& smoke() const { return smoke_; }
     uint32_t dropped() const { return dropped_; }
+    // Sparks taken on since the pool was made (requests and children alike).
+    uint64_t sparksAdded() const { return sparksAdded_; }
     double lastStepMs() const { return lastStepMs_; }
 
-private:
+  private:
     // Float columns in the kernel's order, then the record's last four words.
     enum Column : size_t {
-        kPositionX, kPositionY, kPositionZ, kVelocityX, kVelocityY, kVelocityZ,
-        kAge, kLifetime, kDrag, kWindCoupling, kGravityScale, kFloatColumns
+        kPositionX,
+        kPositionY,
+        kPositionZ,
+        kVelocityX,
+        kVelocityY,
+        kVelocityZ,
+        kAge,
+        kLifetime,
+        kDrag,
+        kWindCoupling,
+        kGravityScale,
+        kFloatColumns
     };
     enum Word : size_t { kFlags, kSeed, kCarry, kEffect, kWordColumns };
     using FloatColumn = std::vector<float, AlignedAllocator<float, 64>>;
@@ -106,6 +122,7 @@ private:
     uint64_t columnCount_ = 0;
     std::vector<SmokeParticle> smoke_;
     uint32_t dropped_ = 0;
+    uint64_t sparksAdded_ = 0;
     double lastStepMs_ = 0;
     std::vector<EffectChunk> chunks_; // kept between steps for their capacity
     size_t stepChunks_ = 0;           // chunks of the current step

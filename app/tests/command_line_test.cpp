@@ -15,6 +15,7 @@ TEST(CommandLine, NoArgumentsIsTheSettingsDialogWithDefaults) {
     EXPECT_EQ(o.mode, LaunchMode::Config);
     EXPECT_EQ(o.parentWindow, 0u);
     EXPECT_EQ(o.time, 6.0);
+    EXPECT_FALSE(o.timeGiven);
     EXPECT_EQ(o.every, 2.5);
     EXPECT_EQ(o.from, 0.0);
     EXPECT_EQ(o.seed, 0);
@@ -115,6 +116,7 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
         {L"/time:35999.5", 0, 35999.5, 0, 0, 0},
         {L"/time:7s", 0, 7, 0, 0, 0},
         {L"/time:-1", 0, 6, 0, 0, 0},
+        {L"/time:0", 0, 0, 0, 0, 0},
         {L"/time:nan", 0, 6, 0, 0, 0},
         {L"/time:abc", 0, 6, 0, 0, 0},
         {L"/time:11e9223372036854775807", 0, 6, 0, 0, 0}, // infinite, as wcstod reads it
@@ -130,6 +132,8 @@ TEST(CommandLine, RejectedValuesKeepTheField) {
         const LaunchOptions o = parseCommandLine({L"/w", c.option});
         EXPECT_EQ(o.seed, c.seed) << c.option;
         EXPECT_EQ(o.time, c.time) << c.option;
+        // Only a time that was taken counts as given (the capture then keeps it as it is).
+        EXPECT_EQ(o.timeGiven, std::wstring(c.option).rfind(L"/time:", 0) == 0 && c.time != 6) << c.option;
         EXPECT_EQ(o.width, c.width) << c.option;
         EXPECT_EQ(o.height, c.height) << c.option;
         EXPECT_EQ(o.physicalWidth, c.physical) << c.option;

@@ -38,5 +38,27 @@ TEST(FramePacing, TargetsIntervalsAndTheProfilesThatOverrideTheChoice) {
     }
 }
 
+// The watch window and the saver present alike: vertical sync off never
+// waits for the display, whatever the frame-rate interval.
+TEST(FramePacing, PresentModeFollowsThePresentIntervalNotTheRefreshInterval) {
+    struct Case {
+        int32_t frameRate;
+        bool vsync;
+        int32_t refresh;
+        bool presentSync, tearing;
+    };
+    const Case cases[] = {
+        {3, true, 60, true, false},   // 60 fps with sync: interval 1
+        {3, false, 60, false, true},  // 60 fps without sync: interval 1 but present at once
+        {3, false, 144, false, true}, // every second refresh, no sync
+        {3, true, 144, true, false},  {8, true, 60, false, true}, // unlimited
+    };
+    for (const Case& c : cases) {
+        const PresentMode mode = presentModeFor(framePacing(0, c.frameRate, c.vsync, c.refresh));
+        EXPECT_EQ(mode.presentSync, c.presentSync) << c.frameRate << " " << c.vsync << " " << c.refresh;
+        EXPECT_EQ(mode.tearingAllowed, c.tearing) << c.frameRate << " " << c.vsync << " " << c.refresh;
+    }
+}
+
 } // namespace
 } // namespace vl

@@ -11,11 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <windows.h>
 
 namespace vl {
@@ -240,6 +242,50 @@ TEST_F(HostWindows, WatchWindowDrawsTakesKeysAndClosesOnEscape) {
     EXPECT_EQ(code, 0);
     EXPECT_GE(hostFramesShown(), before + 6);
     EXPECT_EQ(FindWindowW(L"VelarionWatch", nullptr), nullptr);
+}
+
+// The watch window's screenshots in the pictures folder.
+std::vector<std::wstring> watchScreenshots() {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileW(appendPath(picturesFolder(), L"Velarion *.png").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        names.push_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
+// Screenshots are named by the second; several within one second each keep
+// their own file.
+TEST_F(HostWindows, WatchScreenshotsNeverReplaceOneAnother) {
+    const std::vector<std::wstring> before = watchScreenshots();
+    LaunchOptions options;
+    options.mode = LaunchMode::Watch;
+    const int code = runWith([&] { return runWatch(options); },
+                             [&] {
+                                 const HWND window = afterFrames(2, L"VelarionWatch");
+                                 ASSERT_NE(window, nullptr);
+                                 for (int shot = 0; shot < 4; ++shot) {
+                                     PostMessageW(window, WM_KEYDOWN, 'S', 0);
+                                     afterFrames(2, L"VelarionWatch");
+                                 }
+                                 PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
+                             });
+    EXPECT_EQ(code, 0);
+    std::vector<std::wstring> added;
+    for (const std::wstring& name : watchScreenshots()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) {
+            added.push_back(name);
+        }
+    }
+    EXPECT_EQ(added.size(), 4u);
+    for (const std::wstring& name : added) {
+        DeleteFileW(appendPath(picturesFolder(), name).c_str());
+    }
 }
 
 } // namespace

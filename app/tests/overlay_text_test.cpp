@@ -1,5 +1,7 @@
 #include "app/overlay_text.h"
 
+#include "app/frame_time.h"
+
 #include "core/text.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +138,58 @@ TEST(OverlayText, OptionalLinesLabelsAndTaskSlots) {
     for (int32_t q = -1; q <= 6; ++q) {
         EXPECT_STREQ(qualityLabel(q), labels[q < 0 ? 6 : q]);
     }
+}
+
+// A slow device: the frame rate and time shown are what was measured, not
+// the 0.1 s limit of the show's step.
+TEST(OverlayText, SlowFramesShowTheMeasuredRateAndTime) {
+    struct Case {
+        double seconds;
+        const wchar_t* shown;
+        double step;
+    };
+    const Case cases[] = {
+        {0.25, L"   4.0 fps   frame 250.00 ms", 0.1},
+        {1.5, L"   0.7 fps   frame 1500.00 ms", 0.1},
+        {0.1, L"   10.0 fps   frame 100.00 ms", 0.1},
+        {1.0 / 60, L"   60.0 fps   frame 16.67 ms", 1.0 / 60},
+    };
+    for (const Case& c : cases) {
+        const FrameTime time = frameTimeBetween(50.0, 50.0 + c.seconds);
+        EXPECT_NEAR(time.stepSeconds, c.step, 1e-9) << c.seconds;
+        OverlayFacts f = sampleFacts();
+        f.fps = time.fps();
+        f.frameMs = time.measuredMs();
+        EXPECT_EQ(overlayTextLines(f)[0], std::wstring(L"VELARION 1.4.2") + c.shown) << c.seconds;
+    }
+    EXPECT_EQ(frameTimeBetween(50.0, 49.0).stepSeconds, 0.0); // a clock that went back gives no step
+}
+
+// With the simulation on the processor the GPU counts nothing: the line
+// must still show the sparks and smoke on screen.
+TEST(OverlayText, ParticleLineCountsTheCpuPoolWithTheGpu) {
+    EngineFrameStats stats;
+    stats.gpu.aliveSparks = 0;
+    stats.gpu.aliveSmoke = 0;
+    stats.gpu.sparksSpawned = 0;
+    stats.cpuParticles = 12000;
+    stats.cpuSmoke = 340;
+    stats.cpuSparksSpawned = 5600;
+    stats.appliedBudget.particles = 150000;
+    stats.appliedBudget.capacity = 225000;
+    OverlayFacts f = sampleFacts();
+    addFrameStatsFacts(stats, f);
+    EXPECT_EQ(
+        overlayTextLines(f)[2],
+        L"particles 12000 / budget 150000 (capacity 225000)   smoke 340   spawned/frame 5600   dropped 0");
+
+    stats.gpu.aliveSparks = 3000; // the hybrid mode: both halves count
+    stats.gpu.aliveSmoke = 60;
+    stats.gpu.sparksSpawned = 400;
+    addFrameStatsFacts(stats, f);
+    EXPECT_EQ(f.aliveSparks, 15000u);
+    EXPECT_EQ(f.aliveSmoke, 400u);
+    EXPECT_EQ(f.sparksSpawned, 6000u);
 }
 
 double fakeCpuSeconds = 0;

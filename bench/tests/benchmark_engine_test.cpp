@@ -12,6 +12,8 @@ EngineFrameStats frame(bool gpuValid, uint32_t sparks, uint32_t cpuParticles, ui
     stats.recordMs = 0.5;
     stats.cpuSimMs = 2.0;
     stats.cpuParticles = cpuParticles;
+    stats.cpuSmoke = cpuParticles / 10;
+    stats.cpuSparksSpawned = cpuParticles / 2;
     stats.gpu.valid = gpuValid;
     stats.gpu.aliveSparks = sparks;
     stats.gpu.aliveSmoke = 70;
@@ -39,8 +41,9 @@ TEST(BenchmarkEngine, FrameSamplesTakeGpuFiguresOnlyFromValidFrames) {
     ASSERT_EQ(samples.gpu.size(), 2u);
     EXPECT_DOUBLE_EQ(samples.gpu[0].liveParticles, 1200); // GPU sparks plus CPU particles
     EXPECT_DOUBLE_EQ(samples.gpu[1].liveParticles, 3000);
-    EXPECT_DOUBLE_EQ(samples.gpu[0].liveSmoke, 70);
-    EXPECT_DOUBLE_EQ(samples.gpu[0].spawnedParticles, 900);
+    EXPECT_DOUBLE_EQ(samples.gpu[0].liveSmoke, 90); // GPU smoke plus CPU smoke
+    EXPECT_DOUBLE_EQ(samples.gpu[0].spawnedParticles, 1000);
+    EXPECT_DOUBLE_EQ(samples.gpu[1].liveSmoke, 70);
 
     const FrameStatsSummary summary = summarizeFrames(samples);
     EXPECT_DOUBLE_EQ(summary.gpuMs, 4.0);
@@ -48,7 +51,8 @@ TEST(BenchmarkEngine, FrameSamplesTakeGpuFiguresOnlyFromValidFrames) {
     EXPECT_DOUBLE_EQ(summary.avgParticles, 2100);
     EXPECT_DOUBLE_EQ(summary.peakParticles, 3000);
     EXPECT_EQ(summary.peakFireworks, 9);
-    EXPECT_DOUBLE_EQ(summary.particlesPerSecond, 1800 / 0.054);
+    EXPECT_DOUBLE_EQ(summary.particlesPerSecond,
+                     1900 / 0.054); // both frames spawned 900 on the GPU, one 100 on the CPU
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(BudgetSearchPlan, CalibrationEntryTakesTheFirstAndLastTargets) {
     EXPECT_FLOAT_EQ(both.smokeScale, 0.75f);
     EXPECT_FLOAT_EQ(both.renderScale, 1.0f);
     EXPECT_EQ(both.details.member("id").text, record.id);
-    EXPECT_EQ(calibrationSavedLine(both),
+    EXPECT_EQ(calibrationSavedLine({target(60, 900000, 1, 1, false), target(144, 300000, 1, 1, false)}),
               "Calibration saved: 900000 particles at 60 fps, 300000 at 144 fps\n");
 
     const CalibrationEntry one = calibrationEntryFor(record, {target(60, 4000000, 1, 1, true)}, 0.5f);
@@ -159,6 +159,36 @@ TEST(BudgetSearchPlan, UnsustainedTargetsAreStoredAsTheSmallestBudget) {
     EXPECT_EQ(entry.particlesTarget, 40000u);
     EXPECT_EQ(entry.targetFps, 144);
     EXPECT_EQ(entry.maxFireworks, 20);
+}
+
+// A search in which a target held nothing must not read as if it had: the
+// smallest budget is still stored, and the message says why.
+TEST(BudgetSearchPlan, ATargetThatSustainedNothingIsReportedAsSuch) {
+    struct Case {
+        std::vector<CalibrationTarget> results;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{target(60, 0, 0, 0, false)},
+         "Calibration saved: 60 fps was not reached even at the smallest budget; using 40000 particles\n"},
+        {{target(60, 150000, 1, 1, false), target(144, 0, 0, 0, false)},
+         "Calibration saved: 150000 particles at 60 fps; 144 fps was not reached even at the smallest "
+         "budget; "
+         "using 40000 particles\n"},
+        {{target(60, 0, 0, 0, false), target(144, 0, 0, 0, false)},
+         "Calibration saved: 60 fps was not reached even at the smallest budget; using 40000 particles; 144 "
+         "fps "
+         "was not reached even at the smallest budget; using 40000 particles\n"},
+        {{target(60, 40000, 1, 1, false)}, "Calibration saved: 40000 particles at 60 fps, 40000 at 60 fps\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(calibrationSavedLine(c.results), c.line);
+    }
+    EXPECT_EQ(calibrationOutcomeText({}), "");
+    // The record keeps the truth too.
+    const QualityResult result = qualityResultFor(target(60, 0, 0, 0, false), 0.5f, 1.0f);
+    EXPECT_FALSE(result.sustained);
+    EXPECT_EQ(result.note, "not reached even at the smallest budget tested (40,000)");
 }
 
 } // namespace

@@ -122,6 +122,39 @@ TEST(CapturePlan, GalleryTimesCalibresAndFileNames) {
     EXPECT_EQ(galleryFileName(32), L"gallery-32-Waterfall.png");
 }
 
+// Without /time: a capture takes the scenario's picture at its moment of
+// bloom; a given time is kept exactly, also one the set would not use.
+TEST(CapturePlan, CaptureMomentDefaultsToTheNamedSetsMoment) {
+    struct Case {
+        int32_t scenario;
+        bool given;
+        double time, moment;
+    };
+    const Case cases[] = {
+        {7, false, 6.0, 1.5},                         // the default capture: the chrysanthemum in full bloom
+        {8, false, 6.0, 3.0},                         // willow
+        {12, false, 6.0, 24.0}, {1, false, 6.0, 6.0}, // not in the set: the options' default
+        {0, false, 6.0, 6.0},   {7, true, 6.0, 6.0},  // given: as given
+        {7, true, 0.0, 0.0},    {10, true, 2.25, 2.25},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(captureMoment(c.scenario, c.given, c.time), c.moment) << c.scenario << " " << c.given;
+    }
+}
+
+TEST(CapturePlan, ReelLineCountsTheCpuPoolsSparks) {
+    EngineFrameStats stats;
+    stats.gpu.aliveSparks = 0;
+    stats.cpuParticles = 4100;
+    stats.show.stats.phase = 3;
+    stats.show.stats.shellsInFlight = 2;
+    stats.show.stats.activeBursts = 3;
+    EXPECT_EQ(reelPictureLine(L"out/reel-0004.png", 12.5, stats),
+              "out/reel-0004.png t=12.5 volley, 2 shells rising, 3 bursts, 4100 sparks\n");
+    stats.gpu.aliveSparks = 900;
+    EXPECT_NE(reelPictureLine(L"r.png", 1.0, stats).find(", 5000 sparks\n"), std::string::npos);
+}
+
 TEST(CapturePlan, SizeAndSeedDefaults) {
     int32_t w = 0, h = 0;
     captureSize(0, 0, w, h);

@@ -86,10 +86,11 @@ TEST_F(EngineDeviceTest, OffscreenEngineRunsTheSeededShowOnTheCpuPool) {
     EXPECT_EQ(e.scenarioHash, scenarioHashFor(7));
     ASSERT_EQ(e.outputIndex.size(), 1u);
     EXPECT_FALSE(e.renderer->outputs[e.outputIndex[0]].hasWindow);
-    EXPECT_NE(log().find(formatNarrow("engine: 1 view(s), budget 150000 particles (capacity %u), 30 fireworks, "
-                                      "scenario show",
-                                      e.budget.capacity)),
-              std::string::npos);
+    EXPECT_NE(
+        log().find(formatNarrow("engine: 1 view(s), budget 150000 particles (capacity %u), 30 fireworks, "
+                                "scenario show",
+                                e.budget.capacity)),
+        std::string::npos);
 
     ShowDirector reference;
     restartShow(reference, e.settings, e.layout, e.budget, 0, 7);
@@ -307,6 +308,107 @@ TEST_F(EngineDeviceTest, CapturedFrameShowsTheFireworksOnABlackSky) {
     ASSERT_EQ(height, 180u);
     EXPECT_EQ(litPixels(before), 0u);
     EXPECT_GT(litPixels(after), 20u);
+}
+
+std::vector<uint8_t> capturedPicture(Engine& e) {
+    e.screenshotView = 0;
+    EXPECT_TRUE(e.renderFrame(kFrame));
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0;
+    EXPECT_TRUE(e.renderer->readScreenshot(pixels, width, height));
+    e.screenshotView = -1;
+    return pixels;
+}
+
+// The sum of the CPU pool's spark positions: changes when any spark moves.
+double cpuSparkPositions(const Engine& e) {
+    double sum = 0;
+    for (const Particle& p : e.cpuSparks) {
+        sum += p.position[0] + p.position[1] + p.position[2];
+    }
+    return sum;
+}
+
+// Paused, nothing in the picture moves or burns out, on the processor's
+// simulation and on the GPU's, with the afterglow on; un-paused, the show
+// goes on from where it stood.
+TEST_F(EngineDeviceTest, PauseFreezesSparksSmokeAndTheAfterglow) {
+    settings.Background = 0; // the sky keeps its clock; leave it out of the picture
+    settings.LongExposure = 60;
+    for (const int32_t simMode : {3, 1}) {
+        settings.SimMode = simMode;
+        ASSERT_TRUE(start(5, 7)) << toNarrow(error); // one chrysanthemum
+        Engine& e = *engine;
+        runUntilBursts(e);
+        for (int frame = 0; frame < 30; ++frame) {
+            ASSERT_TRUE(e.renderFrame(kFrame));
+        }
+        e.show.paused = true;
+        for (int frame = 0; frame < 3; ++frame) { // the GPU's counts arrive two frames late
+            ASSERT_TRUE(e.renderFrame(kFrame));
+        }
+        const uint32_t sparks = liveSparks(e.stats);
+        const uint32_t smoke = liveSmoke(e.stats);
+        const double time = e.show.time;
+        const double positions = cpuSparkPositions(e);
+        const std::vector<uint8_t> first = capturedPicture(e);
+        ASSERT_GT(sparks, 1000u) << simMode;
+        ASSERT_GT(litPixels(first), 20u) << simMode;
+        for (int frame = 0; frame < 60; ++frame) {
+            ASSERT_TRUE(e.renderFrame(kFrame));
+            ASSERT_EQ(liveSparks(e.stats), sparks) << simMode << " frame " << frame;
+            ASSERT_EQ(liveSmoke(e.stats), smoke) << simMode << " frame " << frame;
+        }
+        EXPECT_EQ(e.show.time, time) << simMode;
+        EXPECT_EQ(cpuSparkPositions(e), positions) << simMode;
+        EXPECT_TRUE(capturedPicture(e) == first) << simMode; // the afterglow neither grows nor fades
+
+        e.show.paused = false;
+        for (int frame = 0; frame < 10; ++frame) {
+            ASSERT_TRUE(e.renderFrame(kFrame));
+        }
+        EXPECT_NEAR(e.show.time, time + 10 * kFrame, 0.01) << simMode;
+        EXPECT_FALSE(capturedPicture(e) == first) << simMode;
+        if (simMode == 3) {
+            EXPECT_NE(cpuSparkPositions(e), positions);
+        }
+        engine.reset();
+        EXPECT_EQ(instance->validationMessages.load(), 0u) << log();
+    }
+}
+
+// A fresh show on the same engine starts on an empty, dark sky, as a new
+// engine would: the gallery and the capture set rely on it.
+TEST_F(EngineDeviceTest, FreshShowLeavesNothingOfThePreviousShow) {
+    settings.Background = 0;
+    settings.LongExposure = 60;
+    ASSERT_TRUE(start(5, 7)) << toNarrow(error);
+    Engine& e = *engine;
+    runUntilBursts(e);
+    ASSERT_GT(liveSparks(e.stats), 1000u);
+    ASSERT_GT(litPixels(capturedPicture(e)), 20u);
+
+    e.beginFreshShow(13, 9); // the gallery's first launch takes a while to rise
+    EXPECT_EQ(e.stats.cpuParticles, 0u);
+    EXPECT_EQ(e.scenarioHash, scenarioHashFor(9));
+    EXPECT_EQ(e.show.burstCount, 0u);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(e.renderFrame(kFrame));
+    }
+    const uint32_t sparks = liveSparks(e.stats);
+    const size_t lit = litPixels(capturedPicture(e));
+    ASSERT_EQ(instance->validationMessages.load(), 0u) << log();
+
+    // The same show on an engine of its own.
+    ASSERT_TRUE(start(9, 13)) << toNarrow(error);
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(engine->renderFrame(kFrame));
+    }
+    const uint32_t newSparks = liveSparks(engine->stats);
+    const size_t newLit = litPixels(capturedPicture(*engine));
+    EXPECT_EQ(sparks, newSparks); // the new shell's rising tail, and nothing of the chrysanthemum
+    EXPECT_NEAR(static_cast<double>(lit), static_cast<double>(newLit),
+                2.0 + 0.1 * static_cast<double>(newLit));
 }
 
 TEST_F(EngineDeviceTest, BurstSoundsReachTheAudioEngine) {

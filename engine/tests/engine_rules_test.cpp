@@ -4,12 +4,14 @@
 
 #include "engine/engine.h"
 
+#include "core/text.h"
 #include "engine/spawn_split.h"
 #include "show/particle_records.h"
 #include "show/spark_emitter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -67,12 +69,12 @@ TEST(HybridShare, StepsByMeasuredTimes) {
         float next;
     };
     const Case cases[] = {
-        {0.25f, 5, 15, 16.6, 0.30f},   // GPU-bound with room on the CPU: grow
-        {0.75f, 5, 15, 16.6, 0.75f},   // at the ceiling, neither branch changes it
-        {0.25f, 11, 15, 16.6, 0.20f},  // CPU above 0.6 x target: shrink
-        {0.25f, 2, 6, 16.6, 0.20f},    // GPU idle below half the target: shrink
-        {0.05f, 2, 6, 16.6, 0.05f},    // never below the floor
-        {0.25f, 9, 12, 16.6, 0.25f},   // balanced: kept
+        {0.25f, 5, 15, 16.6, 0.30f},  // GPU-bound with room on the CPU: grow
+        {0.75f, 5, 15, 16.6, 0.75f},  // at the ceiling, neither branch changes it
+        {0.25f, 11, 15, 16.6, 0.20f}, // CPU above 0.6 x target: shrink
+        {0.25f, 2, 6, 16.6, 0.20f},   // GPU idle below half the target: shrink
+        {0.05f, 2, 6, 16.6, 0.05f},   // never below the floor
+        {0.25f, 9, 12, 16.6, 0.25f},  // balanced: kept
     };
     for (const Case& c : cases) {
         EXPECT_NEAR(nextHybridShare(c.share, c.cpuMs, c.gpuMs, c.targetMs), c.next, 1e-6)
@@ -98,9 +100,7 @@ class DispatchTest : public ::testing::Test {
         return e;
     }
 
-    void upload(uint32_t slot) {
-        lists.uploads.push_back({slot, makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f)});
-    }
+    void upload(uint32_t slot) { lists.uploads.push_back({slot, makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f)}); }
 
     SmokeEmitter smoke(uint32_t count) {
         SmokeEmitter s;
@@ -131,7 +131,8 @@ TEST_F(DispatchTest, QuarterShareSplitsByEmitterSlotWithRunningGpuTotals) {
     const uint32_t gpuSlot = slotWithHash(false, 256);
     upload(cpuSlot);
     upload(gpuSlot);
-    lists.sparkRequests = {request(gpuSlot, 10), request(cpuSlot, 7), request(gpuSlot, 0), request(gpuSlot, 5)};
+    lists.sparkRequests = {request(gpuSlot, 10), request(cpuSlot, 7), request(gpuSlot, 0),
+                           request(gpuSlot, 5)};
     lists.smokeRequests = {smoke(3), smoke(4)};
     engine.dispatchSpawnRequests(lists, constants());
 
@@ -167,7 +168,8 @@ TEST_F(DispatchTest, FullShareTakesEverySparkAndPuffAndLeavesTheGpuOnlyUploads) 
     EXPECT_TRUE(engine.gpuEmission.smokeRequests.empty());
     EXPECT_EQ(engine.gpuEmission.frameEmitters, 0u);
     EXPECT_EQ(engine.cpuPool->columnCount(), 12u);
-    EXPECT_EQ(engine.stats.cpuParticles, engine.cpuPool->columnCount() + engine.cpuPool->effectSparks().size());
+    EXPECT_EQ(engine.stats.cpuParticles,
+              engine.cpuPool->columnCount() + engine.cpuPool->effectSparks().size());
     EXPECT_GE(engine.cpuPool->effectSparks().size(), 1u);
     EXPECT_EQ(engine.cpuPool->smoke().size(), 5u);
     EXPECT_EQ(engine.cpuPool->emitter(3).drag, makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f).drag);
@@ -256,7 +258,8 @@ TEST(OverlayQuads, GlyphsSpacesAndSolidRectangles) {
     const FontGrid font{8, 16, 128, 96};
     OverlayLists lists;
     lists.rects.push_back({1, 2, 3, 4, {0.5f, 0.25f, 1, 0.75f}});
-    lists.texts.push_back({0, 8, std::string("A \x7f") + static_cast<char>(0xE9) + "\x01", kAlignLeft, {1, 0, 0, 1}});
+    lists.texts.push_back(
+        {0, 8, std::string("A \x7f") + static_cast<char>(0xE9) + "\x01", kAlignLeft, {1, 0, 0, 1}});
     std::vector<OverlayQuad> quads;
     appendOverlayQuads(lists, font, quads);
     ASSERT_EQ(quads.size(), 5u); // the rectangle and four glyphs; the space advances only
@@ -267,7 +270,7 @@ TEST(OverlayQuads, GlyphsSpacesAndSolidRectangles) {
     EXPECT_FLOAT_EQ(quads[1].uv[1], 32.0f / 96);
     EXPECT_FLOAT_EQ(quads[1].uv[2], 16.0f / 128);
     EXPECT_FLOAT_EQ(quads[1].uv[3], 48.0f / 96);
-    EXPECT_EQ(quads[2].rect[0], 16.0f); // after the space
+    EXPECT_EQ(quads[2].rect[0], 16.0f);                      // after the space
     EXPECT_FLOAT_EQ(quads[2].uv[0], (95 % 16) * 8.0f / 128); // the degree glyph
     // A byte above 127 and a control character both draw the question mark.
     const float questionU = (31 % 16) * 8.0f / 128;
@@ -282,7 +285,7 @@ TEST(OverlayQuads, GlyphsSpacesAndSolidRectangles) {
 TEST(TextPanel, BoxFitsTheLinesAndOddCharactersDrawAsQuestionMarks) {
     const FontGrid font{8, 16, 128, 96};
     std::vector<OverlayQuad> quads;
-    appendTextPanel({}, font, quads);
+    appendTextPanel({}, font, 0.0f, quads);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].rect[0], 14.0f);
     EXPECT_EQ(quads[0].rect[1], 16.0f);
@@ -291,7 +294,7 @@ TEST(TextPanel, BoxFitsTheLinesAndOddCharactersDrawAsQuestionMarks) {
     EXPECT_FLOAT_EQ(quads[0].colour[3], 0.55f);
 
     quads.clear();
-    appendTextPanel({L"ab", L"c d\u00e9", std::wstring(1, static_cast<wchar_t>(0x0141))}, font, quads);
+    appendTextPanel({L"ab", L"c d\u00e9", std::wstring(1, static_cast<wchar_t>(0x0141))}, font, 0.0f, quads);
     ASSERT_EQ(quads.size(), 1u + 2 + 3 + 1);
     EXPECT_EQ(quads[0].rect[2], 34.0f + 4 * 8);
     EXPECT_EQ(quads[0].rect[3], 32.0f + 3 * 16);
@@ -303,6 +306,57 @@ TEST(TextPanel, BoxFitsTheLinesAndOddCharactersDrawAsQuestionMarks) {
     EXPECT_FLOAT_EQ(quads[5].uv[0], questionU); // U+00E9
     EXPECT_FLOAT_EQ(quads[6].uv[0], questionU); // U+0141, whose low byte is printable
     EXPECT_FLOAT_EQ(quads[6].colour[0], 0.85f);
+}
+
+TEST(TextPanel, LongLinesBreakAtSpacesOrInsideAnOverlongWord) {
+    struct Case {
+        std::wstring line;
+        size_t maxChars;
+        std::vector<std::wstring> expected;
+    };
+    const Case cases[] = {
+        {L"short", 10, {L"short"}},
+        {L"", 4, {L""}},
+        {L"abc def ghi", 5, {L"abc", L"  def", L"  ghi"}},
+        {L"abc def ghi", 7, {L"abc def", L"  ghi"}},
+        {L"abcdefghij", 4, {L"abcd", L"  ef", L"  gh", L"  ij"}},
+        {L"ab   cd", 4, {L"ab", L"  cd"}}, // the spaces at the break go
+        {L"abc", 1, {L"a", L"b", L"c"}},   // too narrow for an indent
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wrapPanelLines({c.line}, c.maxChars), c.expected)
+            << toNarrow(c.line) << " / " << c.maxChars;
+    }
+}
+
+TEST(TextPanel, EveryGlyphAndTheBoxStayInsideTheView) {
+    const FontGrid font{8, 16, 128, 96};
+    std::wstring sky =
+        L"sky  2024-07-04 21:30 local   51.4779, -0.0015 facing 180 deg   42000 stars to mag 6.5"
+        L"   Moon 46% lit, alt 77 az 202";
+    std::wstring tasks = L"CPU use 12.3% of all cores   workers 14   tasks:";
+    for (int i = 0; i < 25; ++i) {
+        tasks += L" 123456789";
+    }
+    const std::vector<std::wstring> lines = {L"VELARION 1.4.2   60.0 fps", sky, tasks,
+                                             std::wstring(300, L'x')};
+    size_t printable = 0;
+    for (const std::wstring& line : lines) {
+        printable +=
+            static_cast<size_t>(std::count_if(line.begin(), line.end(), [](wchar_t c) { return c != L' '; }));
+    }
+    for (const float width : {1432.0f, 640.0f, 100.0f}) {
+        std::vector<OverlayQuad> quads;
+        appendTextPanel(lines, font, width, quads);
+        ASSERT_FALSE(quads.empty());
+        EXPECT_EQ(quads.size(), 1 + printable) << width; // nothing is cut off
+        for (const OverlayQuad& quad : quads) {
+            EXPECT_LE(quad.rect[2], width) << width;
+        }
+    }
+    std::vector<OverlayQuad> unlimited;
+    appendTextPanel(lines, font, 0.0f, unlimited);
+    EXPECT_EQ(unlimited[0].rect[2], 34.0f + 300 * 8); // no view width: the lines stay whole
 }
 
 } // namespace

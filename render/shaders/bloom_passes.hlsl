@@ -53,16 +53,17 @@ float3 bloomDownAt(uint2 id) {
     float3 g = tap(uv, t, -2.0, 2.0), h = tap(uv, t, 0.0, 2.0), k = tap(uv, t, 2.0, 2.0);
     float3 i0 = tap(uv, t, -1.0, -1.0), i1 = tap(uv, t, 1.0, -1.0);
     float3 i2 = tap(uv, t, -1.0, 1.0), i3 = tap(uv, t, 1.0, 1.0);
-    float3 result;
-    if (firstLevel()) {
-        float3 inner = weightedBox(i0, i1, i2, i3);
-        float3 outer = weightedBox(a, b, d, e) + weightedBox(b, c, e, f) + weightedBox(d, e, g, h) +
-                       weightedBox(e, f, h, k);
-        result = 0.5 * inner + 0.125 * outer;
-        result /= max(1.0 - dot(result, kLuminance), 0.001);
-    } else {
-        result = 0.03125 * (a + c + g + k) + 0.0625 * (b + d + f + h) + 0.125 * (i0 + i1 + i2 + i3 + e);
-    }
+    float3 inner = weightedBox(i0, i1, i2, i3);
+    float3 outer = weightedBox(a, b, d, e) + weightedBox(b, c, e, f) + weightedBox(d, e, g, h) +
+                   weightedBox(e, f, h, k);
+    float3 weighted = 0.5 * inner + 0.125 * outer;
+    weighted /= max(1.0 - dot(weighted, kLuminance), 0.001);
+    float3 plain = 0.03125 * (a + c + g + k) + 0.0625 * (b + d + f + h) + 0.125 * (i0 + i1 + i2 + i3 + e);
+    // A select, not a branch, on the level: the software driver compiles a new
+    // copy of a program for every draw whose constants decide a branch that
+    // removes much of it, and never unmaps the copies' code. The specialised
+    // forms drop the side they do not take.
+    float3 result = firstLevel() ? weighted : plain;
     return max(result, 0.0);
 }
 

@@ -39,7 +39,8 @@ Particle spark(uint32_t kind, float age, float lifetime, uint32_t seed = 1) {
     return p;
 }
 
-std::unique_ptr<CpuParticlePool> makePool(uint32_t sparks, uint32_t smoke, SparkKernel kernel = SparkKernel::Scalar) {
+std::unique_ptr<CpuParticlePool> makePool(uint32_t sparks, uint32_t smoke,
+                                          SparkKernel kernel = SparkKernel::Scalar) {
     auto pool = std::make_unique<CpuParticlePool>(sparks, smoke, kernel);
     Burst e = makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f);
     pool->uploadEmitter(kSlot, e);
@@ -84,7 +85,7 @@ TEST(CpuParticlePool, UploadIgnoresSlotsOutsideTheTable) {
 
 TEST(CpuParticlePool, ColumnSparkDiesWhenAgeReachesLifetime) {
     auto pool = makePool(10, 10);
-    pool->addParticles(spark(kSparkSimple, 0.5f, 0.75f, 1));  // age 0.75 after the step: dies
+    pool->addParticles(spark(kSparkSimple, 0.5f, 0.75f, 1));   // age 0.75 after the step: dies
     pool->addParticles(spark(kSparkSimple, 0.5f, 0.7501f, 2)); // stays
     pool->addParticles(spark(kSparkSimple, 0.0f, 1.0f, 3));    // stays
     pool->simulate(constants(0.25f), nullptr);
@@ -112,6 +113,32 @@ TEST(CpuParticlePool, FullPoolRefusesAndCounts) {
     pool->addSmokeRequest(smokeRequest(3));
     EXPECT_EQ(pool->smoke().size(), 1u);
     EXPECT_EQ(pool->dropped(), 4u);
+    EXPECT_EQ(pool->sparksAdded(), 2u); // refused sparks are not taken on
+}
+
+// A cleared pool is as a new one: no spark, puff or emitter of before.
+TEST(CpuParticlePool, ClearEndsEverythingAndZeroesTheEmitters) {
+    auto pool = makePool(100, 10);
+    pool->addSpark(spark(kSparkSimple, 0, 1, 1));
+    pool->addSpark(spark(kSparkStar, 0, 1, 2));
+    pool->addSmokeRequest(smokeRequest(3));
+    pool->addSpark(spark(kSparkSimple, 0, 1, 3));
+    pool->clear();
+    std::vector<Particle> upload;
+    pool->compactParticles(upload, nullptr);
+    EXPECT_TRUE(upload.empty());
+    EXPECT_EQ(pool->columnCount(), 0u);
+    EXPECT_TRUE(pool->effectSparks().empty());
+    EXPECT_TRUE(pool->smoke().empty());
+    EXPECT_EQ(pool->dropped(), 0u);
+    EXPECT_EQ(pool->emitter(kSlot).size, 0.0f);
+
+    pool->uploadEmitter(kSlot, makeSparkEmitter(0, 1, 0.1f, 2.0f, 1.0f));
+    pool->addSpark(spark(kSparkSimple, 0, 1, 4));
+    pool->simulate(constants(), nullptr);
+    pool->compactParticles(upload, nullptr);
+    ASSERT_EQ(upload.size(), 1u);
+    EXPECT_EQ(upload[0].seed, 4u);
 }
 
 TEST(CpuParticlePool, ChildSmokeRefusedAtCapacityIsCounted) {
