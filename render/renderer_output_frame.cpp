@@ -445,17 +445,11 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     }
     beginTargetPass(framebuffer, *program, *destination, false);
     setConstants(BindPoint::Graphics, 1, viewAddress);
-<<<<<<< HEAD
     // Read as constants: one value for the whole picture, where a device
     // that fetches buffer elements lane by lane pays for every pixel.
     setConstantBuffer(BindPoint::Graphics, 2, exposure);
     const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
                                 background.srvSlot};
-=======
-    setConstants(BindPoint::Graphics, 2, viewAddress);
-    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
-                                kNoSlot, particleBuffers[kExposureState].srvSlot};
->>>>>>> main
     bindTables(BindPoint::Graphics, sources, {});
     useGraphics(*program);
     drawFn.draw(commandList, 3, 1, 0, 0);
@@ -495,12 +489,9 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const float width = static_cast<float>(output.width);
     const float height = static_cast<float>(output.height);
     const UploadAllocation viewAddress = uploadConstants(viewConstants, kViewConstantsBytes);
-<<<<<<< HEAD
     if (viewAddress.valid()) {
         clearUnusedDirectLights(viewAddress.cpu); // the composite may evaluate a few more
     }
-=======
->>>>>>> main
     const UploadAllocation sceneView =
         scaledViewConstants(viewConstants, static_cast<float>(output.sceneTarget.width) / width,
                             static_cast<float>(output.sceneTarget.height) / height);
