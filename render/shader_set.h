@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 26
+// The renderer's compiled shader programs, embedded in the executable: 29
 // entry points, three of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -25,8 +25,8 @@ enum class ShaderId : int {
     CSSmokeSpawnRequests,
     CSSmokeFinalize,
     CSPersist,
-    CSBloomDown,
-    CSBloomUp,
+    PSBloomDown,
+    PSBloomUp,
     CSExposure,
     VSSpark,
     PSSpark,
@@ -38,8 +38,11 @@ enum class ShaderId : int {
     PSComposite,
     VSOverlay,
     PSOverlay,
+    CSSkyBackground,
+    CSSkyline,
+    PSBloomUpDouble,
 };
-inline constexpr int kShaderProgramCount = 29;
+inline constexpr int kShaderProgramCount = 32;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -18,8 +18,9 @@ set(VL_SHADER_PROGRAMS
     "cs_smoke_spawn_requests|smoke_passes|CSSmokeSpawnRequests|comp|0"
     "cs_smoke_finalize|smoke_passes|CSSmokeFinalize|comp|0"
     "cs_persist|post_passes|CSPersist|comp|0"
-    "cs_bloom_down|bloom_passes|CSBloomDown|comp|0"
-    "cs_bloom_up|bloom_passes|CSBloomUp|comp|0"
+    "ps_bloom_down|bloom_passes|PSBloomDown|frag|0"
+    "ps_bloom_up|bloom_passes|PSBloomUp|frag|0"
+    "ps_bloom_up_double|bloom_passes|PSBloomUpDouble|frag|0"
     "cs_exposure|post_passes|CSExposure|comp|0"
     "vs_spark|spark_draw|VSSpark|vert|0"
     "ps_spark|spark_draw|PSSpark|frag|0"
@@ -31,6 +32,8 @@ set(VL_SHADER_PROGRAMS
     "ps_composite|fullscreen|PSComposite|frag|0"
     "vs_overlay|overlay|VSOverlay|vert|0"
     "ps_overlay|overlay|PSOverlay|frag|0"
+    "cs_sky_background|sky_background|CSSkyBackground|comp|0"
+    "cs_skyline|sky_background|CSSkyline|comp|0"
 )
 
 function(vl_compile_shader_set target)
