@@ -34,21 +34,26 @@ VkResult createModule(const GpuDevice& device, std::span<const uint32_t> spirv, 
     return device.fn->vkCreateShaderModule(device.device, &info, nullptr, &out);
 }
 
-VkResult createPipeline(const GpuDevice& device, VkShaderModule vertex, const char* vertexEntry,
-                        VkShaderModule pixel, const char* pixelEntry, const GpuGraphicsState& state,
+VkResult createPipeline(const GpuDevice& device, VkShaderModule vertex, const GpuStageCode& vertexCode,
+                        VkShaderModule pixel, const GpuStageCode& pixelCode, const GpuGraphicsState& state,
                         GpuProgram& program) {
+    const GpuSpecialization vertexConstants(vertexCode.specialization);
+    const GpuSpecialization pixelConstants(pixelCode.specialization);
     VkPipelineShaderStageCreateInfo stages[2] = {};
     stages[0].sType = VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO;
     stages[0].stage = VK_SHADER_STAGE_VERTEX_BIT;
     stages[0].module = vertex;
-    stages[0].pName = vertexEntry;
+    stages[0].pName = vertexCode.entryPoint;
+    stages[0].pSpecializationInfo = vertexConstants.info();
     stages[1] = stages[0];
     stages[1].stage = VK_SHADER_STAGE_FRAGMENT_BIT;
     stages[1].module = pixel;
-    stages[1].pName = pixelEntry;
+    stages[1].pName = pixelCode.entryPoint;
+    stages[1].pSpecializationInfo = pixelConstants.info();
 
     VkPipelineVertexInputStateCreateInfo input{VK_STRUCTURE_TYPE_PIPELINE_VERTEX_INPUT_STATE_CREATE_INFO};
-    VkPipelineInputAssemblyStateCreateInfo assembly{VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
+    VkPipelineInputAssemblyStateCreateInfo assembly{
+        VK_STRUCTURE_TYPE_PIPELINE_INPUT_ASSEMBLY_STATE_CREATE_INFO};
     assembly.topology = state.topology;
     VkPipelineViewportStateCreateInfo viewport{VK_STRUCTURE_TYPE_PIPELINE_VIEWPORT_STATE_CREATE_INFO};
     viewport.viewportCount = 1;
@@ -58,7 +63,8 @@ VkResult createPipeline(const GpuDevice& device, VkShaderModule vertex, const ch
     raster.cullMode = VK_CULL_MODE_NONE;
     raster.frontFace = VK_FRONT_FACE_CLOCKWISE;
     raster.lineWidth = 1.0f;
-    VkPipelineMultisampleStateCreateInfo multisample{VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
+    VkPipelineMultisampleStateCreateInfo multisample{
+        VK_STRUCTURE_TYPE_PIPELINE_MULTISAMPLE_STATE_CREATE_INFO};
     multisample.rasterizationSamples = VK_SAMPLE_COUNT_1_BIT;
     const VkSampleMask sampleMask = 0xFFFFFFFFu;
     multisample.pSampleMask = &sampleMask;
@@ -133,7 +139,7 @@ VkResult createGraphicsProgram(const GpuDevice& device, const GpuStageCode& vert
         result = createModule(device, pixelCode.spirv, pixel);
     }
     if (result == VK_SUCCESS) {
-        result = createPipeline(device, vertex, vertexCode.entryPoint, pixel, pixelCode.entryPoint, state, program);
+        result = createPipeline(device, vertex, vertexCode, pixel, pixelCode, state, program);
     }
     if (vertex != VK_NULL_HANDLE) {
         device.fn->vkDestroyShaderModule(device.device, vertex, nullptr);

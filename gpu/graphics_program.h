@@ -25,14 +25,17 @@ struct GpuGraphicsState {
     VkPrimitiveTopology topology = VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP;
 };
 
-// One stage's SPIR-V and the name of its entry point.
+// One stage's SPIR-V, the name of its entry point and the values of its
+// specialization constants.
 struct GpuStageCode {
     std::span<const uint32_t> spirv;
     const char* entryPoint = "main";
+    std::span<const int32_t> specialization = {};
 };
 
 VkResult createGraphicsProgram(const GpuDevice& device, const GpuStageCode& vertex, const GpuStageCode& pixel,
-                               std::vector<GpuBinding> bindings, const GpuGraphicsState& state, GpuProgram& out);
+                               std::vector<GpuBinding> bindings, const GpuGraphicsState& state,
+                               GpuProgram& out);
 
 // A render pass of one colour attachment of `format` that keeps what the
 // target holds and leaves it in the colour-attachment layout.

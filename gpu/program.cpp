@@ -2,6 +2,17 @@
 
 namespace vl {
 
+GpuSpecialization::GpuSpecialization(std::span<const int32_t> values) {
+    for (size_t i = 0; i < values.size(); ++i) {
+        entries_.push_back(
+            {static_cast<uint32_t>(i), static_cast<uint32_t>(i * sizeof(int32_t)), sizeof(int32_t)});
+    }
+    info_.mapEntryCount = static_cast<uint32_t>(entries_.size());
+    info_.pMapEntries = entries_.data();
+    info_.dataSize = values.size_bytes();
+    info_.pData = values.data();
+}
+
 VkResult createProgramLayouts(const GpuDevice& device, VkShaderStageFlags stages, GpuProgram& program) {
     std::vector<VkDescriptorSetLayoutBinding> entries;
     for (const GpuBinding& binding : program.bindings) {
@@ -28,7 +39,8 @@ VkResult createProgramLayouts(const GpuDevice& device, VkShaderStageFlags stages
 }
 
 VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t> spirv,
-                              std::vector<GpuBinding> bindings, GpuProgram& out, const char* entryPoint) {
+                              std::vector<GpuBinding> bindings, GpuProgram& out, const char* entryPoint,
+                              std::span<const int32_t> specialization) {
     GpuProgram program;
     program.bindPoint = VK_PIPELINE_BIND_POINT_COMPUTE;
     program.bindings = std::move(bindings);
@@ -41,11 +53,13 @@ VkResult createComputeProgram(const GpuDevice& device, std::span<const uint32_t>
         result = device.fn->vkCreateShaderModule(device.device, &info, nullptr, &module);
     }
     if (result == VK_SUCCESS) {
+        const GpuSpecialization constants(specialization);
         VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
         info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
         info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
         info.stage.module = module;
         info.stage.pName = entryPoint;
+        info.stage.pSpecializationInfo = constants.info();
         info.layout = program.layout;
         result = device.fn->vkCreateComputePipelines(device.device, VK_NULL_HANDLE, 1, &info, nullptr,
                                                      &program.pipeline);

@@ -45,6 +45,10 @@ GpuStateAccess stateAccess(uint32_t state) {
     if (state == GpuState::Undefined) {
         return {VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, 0, VK_IMAGE_LAYOUT_UNDEFINED};
     }
+    if (state == GpuState::Acquired) {
+        return {VK_PIPELINE_STAGE_COLOR_ATTACHMENT_OUTPUT_BIT | VK_PIPELINE_STAGE_TRANSFER_BIT, 0,
+                VK_IMAGE_LAYOUT_UNDEFINED};
+    }
     if (state == GpuState::Common) {
         // The state of a resource before any use, and the one that every
         // kind of work may touch: order it against everything.

@@ -24,6 +24,10 @@ inline constexpr uint32_t GenericRead = 0xAC3; // every read state of a buffer
 inline constexpr uint32_t Present = 0x10000;   // a swap-chain image handed to the window
 // A new image: its contents are undefined until cleared or written.
 inline constexpr uint32_t Undefined = 0x20000;
+// A swap-chain image just acquired, whose old picture is discarded: the
+// frame's submission waits for the acquisition before colour output and
+// transfers, so the change of layout comes after those stages.
+inline constexpr uint32_t Acquired = 0x40000;
 } // namespace GpuState
 
 struct GpuStateAccess {

@@ -68,7 +68,8 @@ VkResult readPresentModes(const GpuDevice& device, GpuSwapChain& chain) {
         return result;
     }
     modes.resize(count);
-    chain.immediateOffered = std::find(modes.begin(), modes.end(), VK_PRESENT_MODE_IMMEDIATE_KHR) != modes.end();
+    chain.immediateOffered =
+        std::find(modes.begin(), modes.end(), VK_PRESENT_MODE_IMMEDIATE_KHR) != modes.end();
     chain.mailboxOffered = std::find(modes.begin(), modes.end(), VK_PRESENT_MODE_MAILBOX_KHR) != modes.end();
     return VK_SUCCESS;
 }
@@ -93,9 +94,9 @@ VkResult readSurfaceFormat(const GpuDevice& device, GpuSwapChain& chain, bool ha
 }
 
 VkCompositeAlphaFlagBitsKHR compositeAlpha(VkCompositeAlphaFlagsKHR supported) {
-    for (VkCompositeAlphaFlagBitsKHR bit : {VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR, VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR,
-                                            VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR,
-                                            VK_COMPOSITE_ALPHA_POST_MULTIPLIED_BIT_KHR}) {
+    for (VkCompositeAlphaFlagBitsKHR bit :
+         {VK_COMPOSITE_ALPHA_OPAQUE_BIT_KHR, VK_COMPOSITE_ALPHA_INHERIT_BIT_KHR,
+          VK_COMPOSITE_ALPHA_PRE_MULTIPLIED_BIT_KHR, VK_COMPOSITE_ALPHA_POST_MULTIPLIED_BIT_KHR}) {
         if ((supported & bit) != 0) {
             return bit;
         }
@@ -122,7 +123,9 @@ VkResult makeChain(const GpuDevice& device, GpuSwapChain& chain, uint32_t width,
     if (caps.maxImageCount != 0) {
         imageCount = std::min(imageCount, caps.maxImageCount);
     }
-    const VkImageUsageFlags wanted = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
+    // Pictures are drawn into the images or copied in, and read back for captures.
+    const VkImageUsageFlags wanted = VK_IMAGE_USAGE_TRANSFER_DST_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT |
+                                     VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT;
     if ((caps.supportedUsageFlags & VK_IMAGE_USAGE_TRANSFER_DST_BIT) == 0) {
         return VK_ERROR_FORMAT_NOT_SUPPORTED; // the picture is copied in
     }
@@ -156,6 +159,7 @@ VkResult makeChain(const GpuDevice& device, GpuSwapChain& chain, uint32_t width,
         return result;
     }
     chain.swapchain = created;
+    chain.usage = info.imageUsage;
     chain.presentMode = presentMode;
     chain.width = extent.width;
     chain.height = extent.height;
@@ -222,7 +226,8 @@ VkSurfaceFormatKHR chooseSurfaceFormat(std::span<const VkSurfaceFormatKHR> offer
     if (found == nullptr && !offered.empty()) {
         found = &offered[0];
     }
-    return found != nullptr ? *found : VkSurfaceFormatKHR{VK_FORMAT_UNDEFINED, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
+    return found != nullptr ? *found
+                            : VkSurfaceFormatKHR{VK_FORMAT_UNDEFINED, VK_COLOR_SPACE_SRGB_NONLINEAR_KHR};
 }
 
 VkResult createGpuSwapChain(const GpuDevice& device, void* window, const SwapChainRequest& request,
@@ -236,7 +241,8 @@ VkResult createGpuSwapChain(const GpuDevice& device, void* window, const SwapCha
     VkResult result = createWindowSurface(*device.instance, window, chain.surface);
     VkBool32 supported = VK_FALSE;
     if (result == VK_SUCCESS) {
-        result = chain.fn.surfaceSupport(device.physical, device.facts.queueFamily, chain.surface, &supported);
+        result =
+            chain.fn.surfaceSupport(device.physical, device.facts.queueFamily, chain.surface, &supported);
     }
     if (result == VK_SUCCESS && !supported) {
         result = VK_ERROR_INCOMPATIBLE_DISPLAY_KHR;
@@ -274,9 +280,9 @@ VkResult acquireGpuSwapChainImage(const GpuDevice& device, GpuSwapChain& chain, 
         return VK_ERROR_OUT_OF_DATE_KHR;
     }
     uint32_t index = kNoSwapImage;
-    const VkResult result = chain.fn.acquire(device.device, chain.swapchain,
-                                             static_cast<uint64_t>(timeoutMs) * 1000000u, chain.acquired[slot],
-                                             VK_NULL_HANDLE, &index);
+    const VkResult result =
+        chain.fn.acquire(device.device, chain.swapchain, static_cast<uint64_t>(timeoutMs) * 1000000u,
+                         chain.acquired[slot], VK_NULL_HANDLE, &index);
     if (result == VK_SUCCESS || result == VK_SUBOPTIMAL_KHR) {
         chain.imageIndex = index;
         chain.acquiredSlot = slot;

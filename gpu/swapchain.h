@@ -1,8 +1,8 @@
 #pragma once
 // A swap chain on a window surface: its images, the semaphores that order
 // acquire, rendering and presentation, and the present mode in use. The
-// renderer never draws into the images directly; it copies a finished
-// picture into the acquired image (converting format and size) and presents
+// renderer draws into the acquired image where the images allow it, or
+// copies a finished picture in (converting format and size), and presents
 // it. Used on the renderer's thread.
 
 #include "gpu/device.h"
@@ -41,6 +41,7 @@ struct GpuSwapChain {
     bool mailboxOffered = false;
     uint32_t width = 0; // the images' size
     uint32_t height = 0;
+    VkImageUsageFlags usage = 0; // what the images allow
     std::vector<VkImage> images;
     // One per frame slot: waited for by that slot's submission.
     VkSemaphore acquired[2] = {VK_NULL_HANDLE, VK_NULL_HANDLE};

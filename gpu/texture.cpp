@@ -55,12 +55,7 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
         result = fn.vkBindImageMemory(device.device, texture.resource, texture.memory, 0);
     }
     if (result == VK_SUCCESS) {
-        VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
-        view.image = texture.resource;
-        view.viewType = VK_IMAGE_VIEW_TYPE_2D;
-        view.format = format;
-        view.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        result = fn.vkCreateImageView(device.device, &view, nullptr, &texture.view);
+        result = createGpuImageView(device, texture.resource, format, texture.view);
     }
     if (result != VK_SUCCESS) {
         destroyGpuTexture(device, texture);
@@ -69,6 +64,15 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
     texture.state = GpuState::Undefined;
     out = texture;
     return VK_SUCCESS;
+}
+
+VkResult createGpuImageView(const GpuDevice& device, VkImage image, VkFormat format, VkImageView& out) {
+    VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    view.image = image;
+    view.viewType = VK_IMAGE_VIEW_TYPE_2D;
+    view.format = format;
+    view.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+    return device.fn->vkCreateImageView(device.device, &view, nullptr, &out);
 }
 
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture) {

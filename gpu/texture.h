@@ -35,6 +35,8 @@ struct GpuTexture {
 VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
                           TextureUse use, GpuTexture& out);
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture);
+// A 2D colour view of the whole of `image` (one level, one layer).
+VkResult createGpuImageView(const GpuDevice& device, VkImage image, VkFormat format, VkImageView& out);
 
 // Whether optimally tiled textures of `format` offer every one of `features`.
 bool formatSupports(const GpuDevice& device, VkFormat format, VkFormatFeatureFlags features);

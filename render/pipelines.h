@@ -49,6 +49,21 @@ inline constexpr int kStaticSamplerCount = 3;
 inline constexpr VkFormat kHalfFloatTargetFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
 
+// Programs beyond the fixed table, some in forms specialised for what a
+// frame uses, each form built when first needed: the composite (pipelines 18
+// and 19 are its general forms, which read every switch at run time), the
+// sky background and its skyline, the bloom's down pass for the first or a later level
+// (pipeline 13 reads which from its pass constants), and its up pass for a
+// level exactly twice as large as the coarser one.
+enum class VariantProgram : int {
+    CompositeSdr,
+    CompositeHdr,
+    SkyBackground,
+    Skyline,
+    BloomDown,
+    BloomUpDouble,
+};
+
 // The program a pipeline is built from (the vertex program of a drawing
 // pipeline): the wave variant, where one exists, exactly when `waveOps`.
 ShaderId pipelineProgram(int pipeline, bool waveOps);

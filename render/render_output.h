@@ -10,6 +10,7 @@
 #include "gpu/swapchain.h"
 #include "gpu/texture.h"
 #include "render/pipelines.h"
+#include "render/sky_background.h"
 
 #include <cstdint>
 #include <vector>
@@ -22,9 +23,8 @@ inline constexpr VkFormat kSdrOutputFormat = kSdrTargetFormat;
 inline constexpr VkFormat kHdrOutputFormat = kHalfFloatTargetFormat;
 inline constexpr VkFormat kSceneFormat = kHalfFloatTargetFormat;
 // The bloom levels: packed floats (half the memory traffic of half floats)
-// where the device can store, filter and copy them, else half floats. The
-// renderer's `bloomFormat` says which; the bloom programs' storage images are
-// patched to it.
+// where the device can draw into, filter and copy them, else half floats. The
+// renderer's `bloomFormat` says which; the bloom pipelines draw in it.
 inline constexpr VkFormat kPackedBloomFormat = VK_FORMAT_B10G11R11_UFLOAT_PACK32;
 inline constexpr VkFormat kFallbackBloomFormat = VK_FORMAT_R16G16B16A16_SFLOAT;
 
@@ -37,6 +37,22 @@ struct ReadbackFootprint {
     VkFormat format = VK_FORMAT_UNDEFINED;
 };
 
+// The parts of an output's night background that follow only the sky and
+// the view (see render/shaders/sky_background.hlsl and sky_background.h), at
+// output size: the composite reads `textures[shown]`; a redraw after the sky
+// has turned is spread over frames into the other one, from the view record
+// it began with.
+struct SkyBackgroundTargets {
+    GpuTexture textures[2];
+    GpuBuffer skyline; // one tangent of elevation per pixel column, for the background being drawn
+    int32_t shown = 0;
+    bool valid = false; // textures[shown] was drawn from `shownInputs`
+    SkyBackgroundInputs shownInputs;
+    int32_t redrawFrame = -1; // of the redraw into textures[1 - shown]; -1: none
+    SkyBackgroundInputs redrawInputs;
+    std::vector<uint8_t> redrawView;
+};
+
 struct RenderOutput {
     bool valid = false;
     bool hasWindow = false;
@@ -46,9 +62,15 @@ struct RenderOutput {
     bool captureRequested = false; // cleared when a frame begins
     void* window = nullptr;        // the HWND; null off-screen
     GpuSwapChain swapChain;
-    std::vector<GpuTexture> backBuffers; // the chain's images (not owned), with their states
+    std::vector<GpuTexture> backBuffers; // the chain's images (not owned; their views are), with their states
+    // Framebuffers on the back buffers, one each, when the composite can draw
+    // into them (the chain's format is the output's); else empty.
+    std::vector<VkFramebuffer> backBufferFramebuffers;
+    // This frame's picture went straight into the acquired back buffer.
+    bool pictureInSwapChain = false;
     // The composite's destination: the picture of an off-screen output, and
-    // for a window output the frame copied into the acquired image.
+    // for a window output the frame copied into the acquired image where it
+    // cannot be drawn there directly.
     GpuTexture offscreenTarget;
     VkFramebuffer pictureFramebuffer = VK_NULL_HANDLE;
     GpuBuffer readback;
@@ -70,6 +92,9 @@ struct RenderOutput {
     int32_t sparkTileRows = 0;
     GpuTexture bloomDown[kBloomLevels];
     GpuTexture bloomUp[kBloomLevels];
+    VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};
+    VkFramebuffer bloomUpFramebuffers[kBloomLevels] = {};
+    SkyBackgroundTargets skyBackground;
     float renderScale = 0.0f; // the scales the targets were built for; 0 = not built
     float smokeScale = 0.0f;
 };

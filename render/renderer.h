@@ -23,6 +23,7 @@
 #include "gpu/views.h"
 #include "render/adapter_report.h"
 #include "render/adapters.h"
+#include "render/composite_switches.h"
 #include "render/output_frame.h"
 #include "render/particle_buffers.h"
 #include "render/pipelines.h"
@@ -32,6 +33,7 @@
 #include "show/spark_emitter.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <span>
@@ -73,6 +75,15 @@ inline constexpr uint32_t kIdleWaitMs = 10000;
 inline constexpr uint32_t kGpuGiveUpMs = 60000;
 
 enum class BindPoint : int { Compute = 0, Graphics = 1 };
+
+// One specialised form of a variant program; `failed` when the driver
+// rejected it (it is not tried again).
+struct ProgramVariant {
+    VariantProgram program = VariantProgram::CompositeSdr;
+    std::vector<int32_t> values;
+    GpuProgram built;
+    bool failed = false;
+};
 enum class BufferUse { ShaderRead, UnorderedAccess };
 
 // Ring memory of the current frame slot; `cpu` is null when it was refused.
@@ -143,6 +154,8 @@ class Renderer {
     // A structured view on ring data in this frame's transient slots.
     uint32_t transientSrv(const UploadAllocation& allocation, uint32_t stride, uint32_t count);
     void setConstants(BindPoint point, uint32_t index, const UploadAllocation& allocation);
+    // A GPU-written buffer as constant buffer `index` (the whole buffer).
+    void setConstantBuffer(BindPoint point, uint32_t index, const GpuBuffer& buffer);
 
     void bindTables(BindPoint point, std::span<const uint32_t> srvSlots, std::span<const uint32_t> uavSlots);
     void transition(GpuBuffer& buffer, uint32_t newState);
@@ -204,6 +217,9 @@ class Renderer {
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
     bool createPipelines(std::wstring* error);
+    // The form of `program` whose specialization constants 0, 1, ... hold
+    // `values`, built when first asked for; null when the driver rejected it.
+    const GpuProgram* variantProgram(VariantProgram program, std::span<const int32_t> values);
 
     // The particle buffers, their views and the identity list; false when a
     // buffer could not be had.
@@ -266,6 +282,7 @@ class Renderer {
     VkSampler staticSamplers[kStaticSamplerCount] = {};
     VkFormat bloomFormat = kFallbackBloomFormat; // chosen with the pipelines
     GpuProgram pipelines[kPipelineCount];
+    std::deque<ProgramVariant> programVariants; // a deque keeps the programs in place
     IndirectSignature dispatchSignature;
     IndirectSignature drawSignature;
 
@@ -314,12 +331,13 @@ class Renderer {
     bool clearNewTexture(GpuTexture& texture, uint32_t initialState);
     void readSlotReadbacks(int slot);
     int storeOutput(RenderOutput&& output);
-    bool createReadback(RenderOutput& output);
+    // The readback buffer and footprint for `picture` (the output's picture).
+    bool createReadback(RenderOutput& output, const GpuTexture& picture);
     VkPresentModeKHR presentModeFor(const RenderOutput& output) const;
     void destroyOutput(RenderOutput& output);
     void destroyOutputs();
     void clearOutputMarks();
-    void copyForReadback(RenderOutput& output);
+    void copyForReadback(RenderOutput& output, GpuTexture& picture);
     void copyIntoSwapChain(RenderOutput& output);
     // The end-of-frame copies of every drawn output.
     void finishOutputs();
@@ -363,9 +381,26 @@ class Renderer {
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);
     void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    // One bloom level drawn by `program` from `sources` (a triangle over the level).
+    void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
+                        const PassConstants& pass, std::span<const uint32_t> sources);
     void measureExposure(RenderOutput& output, const OutputParams& params);
+    void createSkylineBuffer(RenderOutput& output);
+    // Redraws the output's sky background, at once or spread over frames,
+    // when it no longer stands for the sky of `viewConstants`.
+    void drawSkyBackground(RenderOutput& output, const void* viewConstants);
+    // Starts a redraw from `viewConstants`: keeps its record, works out the skyline.
+    bool beginSkyRedraw(RenderOutput& output, const SkyBackgroundInputs& inputs, const void* viewConstants);
+    // Draws `band` of the redraw into the texture not shown.
+    void drawSkyRows(RenderOutput& output, RowBand band);
     void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
-                   const void* quads, uint32_t quadCount);
+                   const CompositeSwitches& switches, const void* quads, uint32_t quadCount);
+    // The acquired back buffer when the composite can draw into it this frame.
+    GpuTexture* compositeIntoSwapChain(RenderOutput& output, VkFramebuffer& framebuffer);
+    // Acquires this frame's image of a window output once, rebuilding the
+    // chain when it must; false when there is no image to draw into.
+    bool acquireSwapChainImage(RenderOutput& output);
+    void releaseBackBuffers(RenderOutput& output);
     void releaseAll();
     void releasePipelines();
 };

@@ -7,6 +7,7 @@
 #include "gpu/states.h"
 #include "render/renderer.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -18,12 +19,6 @@ constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
 
 void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
     std::memcpy(bytes + offset, &value, sizeof value);
-}
-
-float loadFloat(const uint8_t* bytes, uint32_t offset) {
-    float value = 0.0f;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
 }
 
 uint32_t groupsOf8(int32_t size) {
@@ -48,11 +43,11 @@ float clampOutputScale(float scale, float minimum) {
 
 void scaleViewConstants(const void* source, float sx, float sy, uint8_t* destination) {
     std::memcpy(destination, source, kViewConstantsBytes);
-    storeFloat(destination, 28, loadFloat(destination, 28) * sx);
-    storeFloat(destination, 32, loadFloat(destination, 32) * sx);
-    storeFloat(destination, 36, loadFloat(destination, 36) * sy);
-    storeFloat(destination, 40, 1.0f / loadFloat(destination, 32));
-    storeFloat(destination, 44, 1.0f / loadFloat(destination, 36));
+    storeFloat(destination, 28, viewRecordFloat(destination, 28) * sx);
+    storeFloat(destination, 32, viewRecordFloat(destination, 32) * sx);
+    storeFloat(destination, 36, viewRecordFloat(destination, 36) * sy);
+    storeFloat(destination, 40, 1.0f / viewRecordFloat(destination, 32));
+    storeFloat(destination, 44, 1.0f / viewRecordFloat(destination, 36));
 }
 
 UploadAllocation Renderer::scaledViewConstants(const void* viewConstants, float sx, float sy) {
@@ -190,21 +185,36 @@ GpuTexture& Renderer::applyPersistence(RenderOutput& output, const UploadAllocat
     return next;
 }
 
+void Renderer::drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
+                              const PassConstants& pass, std::span<const uint32_t> sources) {
+    transition(level, GpuState::RenderTarget);
+    if (framebuffer != VK_NULL_HANDLE) {
+        beginTargetPass(framebuffer, program, level, false); // the triangle covers the whole level
+        setConstants(BindPoint::Graphics, 2, passConstants(pass));
+        bindTables(BindPoint::Graphics, sources, {});
+        useGraphics(program);
+        drawFn.draw(commandList, 3, 1, 0, 0);
+        endTargetPass();
+    }
+    transition(level, kShaderRead);
+}
+
 void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
         const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
-        transition(level, GpuState::UnorderedAccess);
         PassConstants pass = sizePass(level);
         pass.i0[2] = i == 0 ? 1 : 0;
         pass.f0[0] = 1.0f / static_cast<float>(source.width);
         pass.f0[1] = 1.0f / static_cast<float>(source.height);
-        setConstants(BindPoint::Compute, 2, passConstants(pass));
+        // Only the first level weighs its taps against fireflies; a source as
+        // large as its level is read texel by texel.
+        const bool sameSize = source.width == level.width && source.height == level.height;
+        const int32_t form[] = {i == 0 ? 1 : 0, sameSize ? 1 : 0};
+        const GpuProgram* program = variantProgram(VariantProgram::BloomDown, form);
         const uint32_t sources[] = {source.srvSlot};
-        const uint32_t targets[] = {level.uavSlot};
-        bindTables(BindPoint::Compute, sources, targets);
-        dispatch2d(pipelines[kPipelineBloomDown], groupsOf8(level.width), groupsOf8(level.height));
-        transition(level, kShaderRead);
+        drawBloomLevel(program != nullptr ? *program : pipelines[kPipelineBloomDown], level,
+                       output.bloomDownFramebuffers[i], pass, sources);
     }
 
     GpuTexture& coarsestUp = output.bloomUp[kBloomLevels - 1];
@@ -227,17 +237,16 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
     for (int i = kBloomLevels - 2; i >= 0; --i) {
         GpuTexture& level = output.bloomUp[i];
         const GpuTexture& coarser = output.bloomUp[i + 1];
-        transition(level, GpuState::UnorderedAccess);
         PassConstants pass = sizePass(level);
         pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
         pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
         pass.f0[2] = params.glareThreshold;
-        setConstants(BindPoint::Compute, 2, passConstants(pass));
+        // Twice the coarser size: the same tent in four samples.
+        const bool doubled = level.width == 2 * coarser.width && level.height == 2 * coarser.height;
+        const GpuProgram* doubling = doubled ? variantProgram(VariantProgram::BloomUpDouble, {}) : nullptr;
         const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
-        const uint32_t targets[] = {level.uavSlot};
-        bindTables(BindPoint::Compute, sources, targets);
-        dispatch2d(pipelines[kPipelineBloomUp], groupsOf8(level.width), groupsOf8(level.height));
-        transition(level, kShaderRead);
+        drawBloomLevel(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], level,
+                       output.bloomUpFramebuffers[i], pass, sources);
     }
 }
 
@@ -253,27 +262,156 @@ void Renderer::measureExposure(RenderOutput& output, const OutputParams& params)
     const uint32_t targets[] = {kNoSlot, state.uavSlot};
     bindTables(BindPoint::Compute, sources, targets);
     dispatch2d(pipelines[kPipelineExposure], 1, 1);
-    transition(state, GpuState::PixelShaderResource);
+    transition(state, GpuState::ConstantBuffer);
     writeTimestamp(5);
 }
 
-void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
-                         const void* quads, uint32_t quadCount) {
-    GpuTexture& destination = output.offscreenTarget;
-    const bool halfFloat = destination.format == kHalfFloatTargetFormat;
-    const GpuProgram& program = pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr];
-    transition(destination, GpuState::RenderTarget);
-    transition(output.smokeTarget, GpuState::PixelShaderResource);
-    if (output.pictureFramebuffer == VK_NULL_HANDLE) {
+namespace {
+
+bool hasSilhouette(GroundKind ground) {
+    return ground == GroundKind::Hills || ground == GroundKind::TreeLine || ground == GroundKind::City;
+}
+
+} // namespace
+
+bool Renderer::beginSkyRedraw(RenderOutput& output, const SkyBackgroundInputs& inputs,
+                              const void* viewConstants) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const bool silhouette = hasSilhouette(inputs.ground);
+    const int32_t ground[] = {0, silhouette ? static_cast<int32_t>(inputs.ground) : 0};
+    const GpuProgram* skyline = variantProgram(VariantProgram::Skyline, ground);
+    const GpuTexture& target = sky.textures[1 - sky.shown];
+    if (skyline == nullptr || target.resource == VK_NULL_HANDLE || sky.skyline.resource == VK_NULL_HANDLE) {
+        return false; // the composite reads what the shown texture holds
+    }
+    sky.redrawInputs = inputs;
+    const uint8_t* bytes = static_cast<const uint8_t*>(viewConstants);
+    sky.redrawView.assign(bytes, bytes + kViewConstantsBytes);
+    sky.redrawFrame = 0;
+    if (silhouette) {
+        setConstants(BindPoint::Compute, 1, uploadConstants(viewConstants, kViewConstantsBytes));
+        transition(sky.skyline, GpuState::UnorderedAccess);
+        const uint32_t targets[] = {kNoSlot, sky.skyline.uavSlot};
+        bindTables(BindPoint::Compute, {}, targets);
+        dispatch2d(*skyline, static_cast<uint32_t>((output.width + 63) / 64), 1);
+        transition(sky.skyline, GpuState::NonPixelShaderResource);
+    }
+    return true;
+}
+
+void Renderer::drawSkyRows(RenderOutput& output, RowBand band) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const SkyBackgroundInputs& inputs = sky.redrawInputs;
+    const int32_t form[] = {static_cast<int32_t>(inputs.mode),
+                            hasSilhouette(inputs.ground) ? static_cast<int32_t>(inputs.ground) : 0};
+    const GpuProgram* program = variantProgram(VariantProgram::SkyBackground, form);
+    GpuTexture& target = sky.textures[1 - sky.shown];
+    if (program == nullptr || band.count <= 0) {
         return;
     }
-    beginTargetPass(output.pictureFramebuffer, program, destination, false);
+    PassConstants pass;
+    pass.i0[0] = band.first;
+    pass.i0[1] = band.count;
+    // The record the redraw began with: every band shows the same sky.
+    setConstants(BindPoint::Compute, 1, uploadConstants(sky.redrawView.data(), kViewConstantsBytes));
+    setConstants(BindPoint::Compute, 2, passConstants(pass));
+    transition(target, GpuState::UnorderedAccess);
+    const uint32_t sources[] = {sky.skyline.srvSlot};
+    const uint32_t targets[] = {target.uavSlot};
+    bindTables(BindPoint::Compute, sources, targets);
+    dispatch2d(*program, groupsOf8(target.width), groupsOf8(band.count));
+    transition(target, GpuState::PixelShaderResource);
+}
+
+void Renderer::drawSkyBackground(RenderOutput& output, const void* viewConstants) {
+    SkyBackgroundTargets& sky = output.skyBackground;
+    const SkyBackgroundInputs inputs = skyBackgroundInputs(viewConstants);
+    const bool redrawing = sky.redrawFrame >= 0;
+    const SkyBackgroundChange change =
+        redrawing ? skyBackgroundChange(sky.redrawInputs, inputs)
+                  : (sky.valid ? skyBackgroundChange(sky.shownInputs, inputs) : SkyBackgroundChange::Changed);
+    if (!redrawing && change == SkyBackgroundChange::None) {
+        return;
+    }
+    if (inputs.mode == SkyMode::None && !hasSilhouette(inputs.ground)) {
+        // The composite reads nothing of it.
+        sky.valid = true;
+        sky.shownInputs = inputs;
+        sky.redrawFrame = -1;
+        return;
+    }
+    if ((change == SkyBackgroundChange::Changed || !redrawing) &&
+        !beginSkyRedraw(output, inputs, viewConstants)) {
+        return;
+    }
+    if (change == SkyBackgroundChange::Changed) {
+        drawSkyRows(output, {0, output.height}); // a new view or switch: all of it now
+        sky.redrawFrame = kSkyBackgroundRedrawFrames;
+    } else {
+        drawSkyRows(output, skyBackgroundBand(output.height, sky.redrawFrame));
+        sky.redrawFrame += 1;
+    }
+    if (sky.redrawFrame >= kSkyBackgroundRedrawFrames) {
+        sky.shown = 1 - sky.shown;
+        sky.valid = true;
+        sky.shownInputs = sky.redrawInputs;
+        sky.redrawFrame = -1;
+    }
+}
+
+GpuTexture* Renderer::compositeIntoSwapChain(RenderOutput& output, VkFramebuffer& framebuffer) {
+    if (!output.hasWindow || !acquireSwapChainImage(output)) {
+        return nullptr;
+    }
+    const GpuSwapChain& chain = output.swapChain;
+    const uint32_t index = chain.imageIndex;
+    // The chain's images must take the composite's format and size, and be
+    // readable for captures.
+    const VkImageUsageFlags needed = VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT | VK_IMAGE_USAGE_TRANSFER_SRC_BIT;
+    if (index >= output.backBufferFramebuffers.size() || (chain.usage & needed) != needed ||
+        static_cast<int32_t>(chain.width) != output.width ||
+        static_cast<int32_t>(chain.height) != output.height) {
+        return nullptr;
+    }
+    framebuffer = output.backBufferFramebuffers[index];
+    GpuTexture& image = output.backBuffers[index];
+    image.state = GpuState::Acquired; // the whole image is drawn
+    return &image;
+}
+
+void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+                         const CompositeSwitches& switches, const void* quads, uint32_t quadCount) {
+    VkFramebuffer framebuffer = output.pictureFramebuffer;
+    GpuTexture* destination = compositeIntoSwapChain(output, framebuffer);
+    output.pictureInSwapChain = destination != nullptr;
+    if (destination == nullptr) {
+        destination = &output.offscreenTarget;
+    }
+    const bool halfFloat = output.format == kHalfFloatTargetFormat;
+    const std::array<int32_t, kCompositeSwitchCount> values = switches.values();
+    const GpuProgram* program =
+        variantProgram(halfFloat ? VariantProgram::CompositeHdr : VariantProgram::CompositeSdr, values);
+    if (program == nullptr) {
+        program = &pipelines[halfFloat ? kPipelineCompositeHdr : kPipelineCompositeSdr]; // the general form
+    }
+    GpuBuffer& exposure = particleBuffers[kExposureState];
+    transition(*destination, GpuState::RenderTarget);
+    transition(output.smokeTarget, GpuState::PixelShaderResource);
+    GpuTexture& background = output.skyBackground.textures[output.skyBackground.shown];
+    transition(background, GpuState::PixelShaderResource);
+    transition(exposure, GpuState::ConstantBuffer);
+    if (framebuffer == VK_NULL_HANDLE) {
+        return;
+    }
+    beginTargetPass(framebuffer, *program, *destination, false);
     setConstants(BindPoint::Graphics, 1, viewAddress);
-    setConstants(BindPoint::Graphics, 2, viewAddress);
+    // Read as constants: one value for the whole picture, where a device
+    // that fetches buffer elements lane by lane pays for every pixel.
+    setConstantBuffer(BindPoint::Graphics, 2, exposure);
     const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
-                                kNoSlot, particleBuffers[kExposureState].srvSlot};
+                                background.srvSlot};
     bindTables(BindPoint::Graphics, sources, {});
-    useGraphics(program);
+    useGraphics(*program);
     drawFn.draw(commandList, 3, 1, 0, 0);
 
     if (quadCount > 0 && fontAtlas.resource != VK_NULL_HANDLE) {
@@ -311,6 +449,9 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const float width = static_cast<float>(output.width);
     const float height = static_cast<float>(output.height);
     const UploadAllocation viewAddress = uploadConstants(viewConstants, kViewConstantsBytes);
+    if (viewAddress.valid()) {
+        clearUnusedDirectLights(viewAddress.cpu); // the composite may evaluate a few more
+    }
     const UploadAllocation sceneView =
         scaledViewConstants(viewConstants, static_cast<float>(output.sceneTarget.width) / width,
                             static_cast<float>(output.sceneTarget.height) / height);
@@ -324,7 +465,9 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
     applyBloom(output, colour, params);
     measureExposure(output, params);
-    composite(output, colour, viewAddress, quads, quads != nullptr ? quadCount : 0);
+    drawSkyBackground(output, viewConstants);
+    composite(output, colour, viewAddress, compositeSwitches(viewConstants), quads,
+              quads != nullptr ? quadCount : 0);
     writeTimestamp(6);
     output.drawn = true;
 }

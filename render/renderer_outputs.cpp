@@ -35,10 +35,16 @@ uint64_t footprintBytes(const ReadbackFootprint& footprint) {
     return footprint.offset + static_cast<uint64_t>(footprint.rowPitch) * footprint.height;
 }
 
+// Where this frame's picture of an output is.
+GpuTexture& pictureOf(RenderOutput& output) {
+    return output.pictureInSwapChain ? output.backBuffers[output.swapChain.imageIndex]
+                                     : output.offscreenTarget;
+}
+
 } // namespace
 
-bool Renderer::createReadback(RenderOutput& output) {
-    output.readbackFootprint = footprintOf(output.offscreenTarget);
+bool Renderer::createReadback(RenderOutput& output, const GpuTexture& picture) {
+    output.readbackFootprint = footprintOf(picture);
     const uint64_t total = footprintBytes(output.readbackFootprint);
     if (output.readback.resource != VK_NULL_HANDLE && output.readback.byteSize >= total) {
         return true;
@@ -109,7 +115,8 @@ int Renderer::createOffscreenOutput(int32_t width, int32_t height, bool hdr) {
     output.height = std::max(height, 1);
     output.format = outputFormat(hdr);
     makePictureTarget(output);
-    if (output.offscreenTarget.resource == VK_NULL_HANDLE || !createReadback(output)) {
+    if (output.offscreenTarget.resource == VK_NULL_HANDLE ||
+        !createReadback(output, output.offscreenTarget)) {
         destroyOutput(output);
         return -1;
     }
@@ -120,7 +127,8 @@ int Renderer::createOffscreenOutput(int32_t width, int32_t height, bool hdr) {
 void Renderer::makePictureTarget(RenderOutput& output) {
     destroyFramebuffer(device, drawFn, output.pictureFramebuffer);
     destroyTexture(output.offscreenTarget);
-    output.offscreenTarget = createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
+    output.offscreenTarget =
+        createTexture(output.width, output.height, output.format, TextureUse::RenderTarget);
     if (output.offscreenTarget.resource == VK_NULL_HANDLE) {
         return;
     }
@@ -131,17 +139,55 @@ void Renderer::makePictureTarget(RenderOutput& output) {
 }
 
 bool Renderer::acquireBackBuffers(RenderOutput& output) {
+    releaseBackBuffers(output);
     const GpuSwapChain& chain = output.swapChain;
     output.backBuffers.assign(chain.images.size(), GpuTexture{});
+    // The composite draws straight into images of its own format.
+    const bool drawable =
+        chain.format.format == output.format && (chain.usage & VK_IMAGE_USAGE_COLOR_ATTACHMENT_BIT) != 0;
+    const GpuProgram& composite =
+        pipelines[output.format == kHalfFloatTargetFormat ? kPipelineCompositeHdr : kPipelineCompositeSdr];
     for (size_t i = 0; i < chain.images.size(); ++i) {
         GpuTexture& buffer = output.backBuffers[i];
         buffer.resource = chain.images[i];
-        buffer.state = GpuState::Undefined; // each acquisition discards the old picture
+        buffer.state = GpuState::Acquired; // each acquisition discards the old picture
         buffer.width = static_cast<int32_t>(chain.width);
         buffer.height = static_cast<int32_t>(chain.height);
         buffer.format = chain.format.format;
+        if (drawable &&
+            createGpuImageView(device, buffer.resource, buffer.format, buffer.view) != VK_SUCCESS) {
+            buffer.view = VK_NULL_HANDLE;
+        }
+    }
+    bool framebuffers = drawable && composite.renderPass != VK_NULL_HANDLE;
+    for (const GpuTexture& buffer : output.backBuffers) {
+        VkFramebuffer framebuffer = VK_NULL_HANDLE;
+        framebuffers = framebuffers && buffer.view != VK_NULL_HANDLE &&
+                       createColourFramebuffer(device, drawFn, composite.renderPass, buffer.view,
+                                               buffer.width, buffer.height, framebuffer) == VK_SUCCESS;
+        output.backBufferFramebuffers.push_back(framebuffer);
+    }
+    if (!framebuffers) {
+        // Then every frame is copied in; no half of the images is drawn into.
+        for (VkFramebuffer& framebuffer : output.backBufferFramebuffers) {
+            destroyFramebuffer(device, drawFn, framebuffer);
+        }
+        output.backBufferFramebuffers.clear();
     }
     return !chain.images.empty();
+}
+
+void Renderer::releaseBackBuffers(RenderOutput& output) {
+    for (VkFramebuffer& framebuffer : output.backBufferFramebuffers) {
+        destroyFramebuffer(device, drawFn, framebuffer);
+    }
+    output.backBufferFramebuffers.clear();
+    for (GpuTexture& buffer : output.backBuffers) {
+        if (buffer.view != VK_NULL_HANDLE) {
+            device.fn->vkDestroyImageView(device.device, buffer.view, nullptr);
+        }
+    }
+    output.backBuffers.clear(); // the chain owns the images
 }
 
 void Renderer::releaseOutputTargets(RenderOutput& output) {
@@ -154,11 +200,31 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
     destroyTexture(output.smokeTarget);
     destroyBuffer(output.sparkTiles);
     for (int i = 0; i < kBloomLevels; ++i) {
+        destroyFramebuffer(device, drawFn, output.bloomDownFramebuffers[i]);
+        destroyFramebuffer(device, drawFn, output.bloomUpFramebuffers[i]);
         destroyTexture(output.bloomDown[i]);
         destroyTexture(output.bloomUp[i]);
     }
+    for (GpuTexture& texture : output.skyBackground.textures) {
+        destroyTexture(texture);
+    }
+    destroyBuffer(output.skyBackground.skyline);
+    output.skyBackground = SkyBackgroundTargets{};
     output.renderScale = 0.0f;
     output.historyValid = false;
+}
+
+void Renderer::createSkylineBuffer(RenderOutput& output) {
+    // Written by every redraw before the background reads it, so not zeroed
+    // (which cannot wait while a frame is being recorded).
+    GpuBuffer& skyline = output.skyBackground.skyline;
+    const uint32_t columns = static_cast<uint32_t>(output.width);
+    if (createGpuBuffer(device, uint64_t{columns} * sizeof(float), GpuHeap::Default, GpuState::Common,
+                        skyline) != VK_SUCCESS ||
+        !createStructuredSrv(skyline, sizeof(float), columns) ||
+        !createStructuredUav(skyline, sizeof(float), columns)) {
+        destroyBuffer(skyline);
+    }
 }
 
 void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, float smokeScale) {
@@ -176,17 +242,30 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
                                        TextureUse::RenderTarget | TextureUse::UnorderedAccess);
     createSparkTiles(output);
     for (GpuTexture& texture : output.persistence) {
-        texture = createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::UnorderedAccess);
+        texture =
+            createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::UnorderedAccess);
     }
     output.smokeTarget =
         createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
+    const VkRenderPass bloomPass =
+        pipelines[kPipelineBloomDown].renderPass; // every bloom pipeline's is compatible
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] =
-            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
-        output.bloomUp[i] =
-            createTexture(level.width, level.height, bloomFormat, TextureUse::UnorderedAccess);
+        output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
+        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
+        for (GpuTexture* texture : {&output.bloomDown[i], &output.bloomUp[i]}) {
+            VkFramebuffer& framebuffer = texture == &output.bloomDown[i] ? output.bloomDownFramebuffers[i]
+                                                                         : output.bloomUpFramebuffers[i];
+            if (texture->resource != VK_NULL_HANDLE) {
+                createColourFramebuffer(device, drawFn, bloomPass, texture->view, level.width, level.height,
+                                        framebuffer);
+            }
+        }
     }
+    for (GpuTexture& texture : output.skyBackground.textures) {
+        texture = createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);
+    }
+    createSkylineBuffer(output);
     const VkRenderPass pass = pipelines[kPipelineSparks].renderPass; // the smoke's is compatible
     if (output.sceneTarget.resource != VK_NULL_HANDLE) {
         createColourFramebuffer(device, drawFn, pass, output.sceneTarget.view, output.sceneTarget.width,
@@ -220,13 +299,13 @@ void Renderer::resizeOutput(int index, int32_t width, int32_t height) {
     // chain's images too.
     makePictureTarget(output);
     if (output.hasWindow) {
-        output.backBuffers.clear();
+        releaseBackBuffers(output);
         checkResult(rebuildGpuSwapChain(device, output.swapChain, static_cast<uint32_t>(width),
                                         static_cast<uint32_t>(height), presentModeFor(output)),
                     L"ResizeBuffers");
         acquireBackBuffers(output);
     } else if (output.offscreenTarget.resource != VK_NULL_HANDLE) {
-        createReadback(output);
+        createReadback(output, output.offscreenTarget);
     }
 }
 
@@ -239,7 +318,7 @@ void Renderer::destroyOutput(RenderOutput& output) {
     destroyGpuBuffer(device, output.readback);
     destroyFramebuffer(device, drawFn, output.pictureFramebuffer);
     destroyTexture(output.offscreenTarget);
-    output.backBuffers.clear(); // the chain owns the images
+    releaseBackBuffers(output);
     destroyGpuSwapChain(device, output.swapChain);
     output = RenderOutput{};
 }
@@ -258,54 +337,68 @@ void Renderer::clearOutputMarks() {
     for (RenderOutput& output : outputs) {
         output.drawn = false;
         output.captureRequested = false;
+        output.pictureInSwapChain = false;
     }
 }
 
-void Renderer::copyForReadback(RenderOutput& output) {
-    if (!createReadback(output)) {
+void Renderer::copyForReadback(RenderOutput& output, GpuTexture& picture) {
+    if (!createReadback(output, picture)) {
         return;
     }
-    transition(output.offscreenTarget, GpuState::CopySource);
+    transition(picture, GpuState::CopySource);
     transition(output.readback, GpuState::CopyDest);
     flushBarriers();
     VkBufferImageCopy region{};
     region.bufferOffset = output.readbackFootprint.offset;
     region.imageSubresource = kColourLayer;
     region.imageExtent = {output.readbackFootprint.width, output.readbackFootprint.height, 1};
-    device.fn->vkCmdCopyImageToBuffer(commandList, output.offscreenTarget.resource,
-                                      VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, output.readback.resource, 1, &region);
+    device.fn->vkCmdCopyImageToBuffer(commandList, picture.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
+                                      output.readback.resource, 1, &region);
+}
+
+bool Renderer::acquireSwapChainImage(RenderOutput& output) {
+    GpuSwapChain& chain = output.swapChain;
+    if (chain.imageIndex == kNoSwapImage) {
+        const VkPresentModeKHR mode = presentModeFor(output);
+        // False when the GPU did not finish: nothing it may still use is released.
+        const auto rebuild = [&](VkResult& result) {
+            if (!waitIdle()) {
+                return false;
+            }
+            releaseBackBuffers(output);
+            result = rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
+                                         static_cast<uint32_t>(output.height), mode);
+            acquireBackBuffers(output);
+            return true;
+        };
+        VkResult result = VK_SUCCESS;
+        if (chain.needsRebuild || chain.presentMode != mode) {
+            if (!rebuild(result)) {
+                return false;
+            }
+            checkResult(result, L"ResizeBuffers");
+        }
+        result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
+        if (result == VK_ERROR_OUT_OF_DATE_KHR) {
+            VkResult rebuilt = VK_SUCCESS;
+            if (!rebuild(rebuilt)) {
+                return false;
+            }
+            result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
+        }
+        if (result == VK_ERROR_DEVICE_LOST) {
+            checkResult(result, L"Present");
+        }
+    }
+    return chain.imageIndex != kNoSwapImage && chain.imageIndex < output.backBuffers.size();
 }
 
 void Renderer::copyIntoSwapChain(RenderOutput& output) {
-    GpuSwapChain& chain = output.swapChain;
-    const VkPresentModeKHR mode = presentModeFor(output);
-    if (chain.needsRebuild || chain.presentMode != mode) {
-        if (!waitIdle()) {
-            return;
-        }
-        checkResult(rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
-                                        static_cast<uint32_t>(output.height), mode),
-                    L"ResizeBuffers");
-        acquireBackBuffers(output);
-    }
-    VkResult result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
-    if (result == VK_ERROR_OUT_OF_DATE_KHR) {
-        if (!waitIdle()) {
-            return;
-        }
-        rebuildGpuSwapChain(device, chain, static_cast<uint32_t>(output.width),
-                            static_cast<uint32_t>(output.height), mode);
-        acquireBackBuffers(output);
-        result = acquireGpuSwapChainImage(device, chain, frameSlot, kFrameWaitMs);
-    }
-    if (result == VK_ERROR_DEVICE_LOST) {
-        checkResult(result, L"Present");
-    }
-    if (chain.imageIndex == kNoSwapImage || chain.imageIndex >= output.backBuffers.size()) {
+    if (!acquireSwapChainImage(output)) {
         return; // nothing to present this frame
     }
-    GpuTexture& image = output.backBuffers[chain.imageIndex];
-    image.state = GpuState::Undefined; // the whole image is written below
+    GpuTexture& image = output.backBuffers[output.swapChain.imageIndex];
+    image.state = GpuState::Acquired; // the whole image is written below
     transition(output.offscreenTarget, GpuState::CopySource);
     transition(image, GpuState::CopyDest);
     flushBarriers();
@@ -314,23 +407,30 @@ void Renderer::copyIntoSwapChain(RenderOutput& output) {
     blit.srcOffsets[1] = {output.offscreenTarget.width, output.offscreenTarget.height, 1};
     blit.dstSubresource = kColourLayer;
     blit.dstOffsets[1] = {image.width, image.height, 1};
-    const bool sameSize = image.width == output.offscreenTarget.width && image.height == output.offscreenTarget.height;
+    const bool sameSize =
+        image.width == output.offscreenTarget.width && image.height == output.offscreenTarget.height;
     // Stretched to the window like a scaled swap chain; converted to its format.
-    chain.fn.blit(commandList, output.offscreenTarget.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                  image.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit,
-                  sameSize ? VK_FILTER_NEAREST : VK_FILTER_LINEAR);
+    output.swapChain.fn.blit(
+        commandList, output.offscreenTarget.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, image.resource,
+        VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &blit, sameSize ? VK_FILTER_NEAREST : VK_FILTER_LINEAR);
     transition(image, GpuState::Present);
 }
 
 void Renderer::finishOutputs() {
     for (RenderOutput& output : outputs) {
-        if (!output.valid || !output.drawn || output.offscreenTarget.resource == VK_NULL_HANDLE) {
+        if (!output.valid || !output.drawn) {
+            continue;
+        }
+        GpuTexture& picture = pictureOf(output);
+        if (picture.resource == VK_NULL_HANDLE) {
             continue;
         }
         if (output.captureRequested) {
-            copyForReadback(output);
+            copyForReadback(output, picture);
         }
-        if (output.hasWindow) {
+        if (output.pictureInSwapChain) {
+            transition(picture, GpuState::Present);
+        } else if (output.hasWindow) {
             copyIntoSwapChain(output);
         }
     }

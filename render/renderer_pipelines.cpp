@@ -1,7 +1,8 @@
-// The static samplers and the 28 pipelines with their bindings. Each
-// pipeline has its own push-descriptor layout holding exactly the bindings
-// its programs use; compute pipelines bind one program, drawing pipelines a
-// vertex and a pixel program with the shared fixed-function state.
+// The static samplers, the 28 pipelines with their bindings and the
+// specialised forms of the variant programs. Each pipeline has its own
+// push-descriptor layout holding exactly the bindings its programs use;
+// compute pipelines bind one program, drawing pipelines a vertex and a pixel
+// program with the shared fixed-function state.
 
 #include "render/renderer.h"
 
@@ -11,6 +12,7 @@
 #include "gpu/result_text.h"
 #include "render/shader_set.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace vl {
@@ -23,17 +25,29 @@ struct BindingSpec {
     uint32_t reg;
 };
 
-constexpr BindingSpec t(uint32_t r) { return {Slot::BufferSrv, r}; }
-constexpr BindingSpec tex(uint32_t r) { return {Slot::TextureSrv, r}; }
-constexpr BindingSpec u(uint32_t r) { return {Slot::BufferUav, r}; }
-constexpr BindingSpec img(uint32_t r) { return {Slot::ImageUav, r}; }
-constexpr BindingSpec s(uint32_t r) { return {Slot::Sampler, r}; }
-constexpr BindingSpec b(uint32_t r) { return {Slot::Constants, r}; }
+constexpr BindingSpec t(uint32_t r) {
+    return {Slot::BufferSrv, r};
+}
+constexpr BindingSpec tex(uint32_t r) {
+    return {Slot::TextureSrv, r};
+}
+constexpr BindingSpec u(uint32_t r) {
+    return {Slot::BufferUav, r};
+}
+constexpr BindingSpec img(uint32_t r) {
+    return {Slot::ImageUav, r};
+}
+constexpr BindingSpec s(uint32_t r) {
+    return {Slot::Sampler, r};
+}
+constexpr BindingSpec b(uint32_t r) {
+    return {Slot::Constants, r};
+}
 
 struct PipelineSpec {
-    ShaderId program;      // compute, or the vertex program
-    ShaderId waveVariant;  // the same as `program` when there is none
-    ShaderId pixel;        // drawing pipelines only
+    ShaderId program;     // compute, or the vertex program
+    ShaderId waveVariant; // the same as `program` when there is none
+    ShaderId pixel;       // drawing pipelines only
     bool graphics;
     GpuGraphicsState state;
     std::vector<BindingSpec> bindings;
@@ -57,16 +71,32 @@ PipelineSpec drawing(ShaderId vertex, ShaderId pixel, GpuGraphicsState state,
     return {vertex, vertex, pixel, true, state, bindings};
 }
 
+// t3 is the drawn sky background; b2 the exposure state, read as constants.
+std::vector<BindingSpec> compositeBindings() {
+    return {tex(0), tex(1), tex(2), tex(3), s(0), s(1), b(1), b(2)};
+}
+
+// The bloom levels are drawn one triangle over each, into targets of the
+// bloom format.
+GpuGraphicsState bloomLevel(VkFormat bloomFormat) {
+    return {bloomFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+}
+
 // In pipeline order.
-std::vector<PipelineSpec> pipelineSpecs() {
+std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFormat) {
     using S = ShaderId;
-    const GpuGraphicsState compositeSdr{kSdrTargetFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
-    const GpuGraphicsState compositeHdr{kHalfFloatTargetFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
-    const GpuGraphicsState overlaySdr{kSdrTargetFormat, GpuBlend::Alpha, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
-    const GpuGraphicsState overlayHdr{kHalfFloatTargetFormat, GpuBlend::Alpha, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
+    const GpuGraphicsState compositeSdr{kSdrTargetFormat, GpuBlend::None,
+                                        VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+    const GpuGraphicsState compositeHdr{kHalfFloatTargetFormat, GpuBlend::None,
+                                        VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+    const GpuGraphicsState overlaySdr{kSdrTargetFormat, GpuBlend::Alpha,
+                                      VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
+    const GpuGraphicsState overlayHdr{kHalfFloatTargetFormat, GpuBlend::Alpha,
+                                      VK_PRIMITIVE_TOPOLOGY_TRIANGLE_STRIP};
     return {
         compute(S::CSInit, {u(3), u(4), u(7), b(0)}),
-        computeWithWave(S::CSSimulate, S::CSSimulateWave, {t(0), u(0), u(1), u(2), u(3), u(4), u(5), u(6), b(0)}),
+        computeWithWave(S::CSSimulate, S::CSSimulateWave,
+                        {t(0), u(0), u(1), u(2), u(3), u(4), u(5), u(6), b(0)}),
         compute(S::CSPrepRequests, {u(4), u(7), b(0)}),
         computeWithWave(S::CSEmit, S::CSEmitWave, {t(0), t(1), u(0), u(2), u(3), u(4), b(0)}),
         computeWithWave(S::CSSpawnRequests, S::CSSpawnRequestsWave, {u(0), u(2), u(3), u(4), u(5), b(0)}),
@@ -78,13 +108,14 @@ std::vector<PipelineSpec> pipelineSpecs() {
         compute(S::CSSmokeSpawnRequests, {u(0), u(2), u(3), u(4), u(5), b(0)}),
         compute(S::CSSmokeFinalize, {u(4), u(7), b(0)}),
         compute(S::CSPersist, {tex(0), tex(1), img(0), b(2)}),
-        compute(S::CSBloomDown, {tex(0), img(0), s(0), b(2)}),
-        compute(S::CSBloomUp, {tex(0), tex(1), img(0), s(0), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), s(1), b(2)}),
+        drawing(S::VSFullscreen, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), s(1), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), t(1), b(1)}),
-        drawing(S::VSSmoke, S::PSSmoke, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), tex(4), s(2), b(1)}),
-        drawing(S::VSFullscreen, S::PSComposite, compositeSdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
-        drawing(S::VSFullscreen, S::PSComposite, compositeHdr, {tex(0), tex(1), tex(2), t(4), s(0), b(1)}),
+        drawing(S::VSSmoke, S::PSSmoke, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST),
+                {t(0), tex(4), s(2), b(1)}),
+        drawing(S::VSFullscreen, S::PSComposite, compositeSdr, compositeBindings()),
+        drawing(S::VSFullscreen, S::PSComposite, compositeHdr, compositeBindings()),
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSOverlay, S::PSOverlay, overlayHdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSSky, S::PSSky, additive(), {t(0), b(1)}),
@@ -119,7 +150,8 @@ VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddres
     VkSamplerCreateInfo info{VK_STRUCTURE_TYPE_SAMPLER_CREATE_INFO};
     info.magFilter = filter;
     info.minFilter = filter;
-    info.mipmapMode = filter == VK_FILTER_LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST;
+    info.mipmapMode =
+        filter == VK_FILTER_LINEAR ? VK_SAMPLER_MIPMAP_MODE_LINEAR : VK_SAMPLER_MIPMAP_MODE_NEAREST;
     info.addressModeU = mode;
     info.addressModeV = mode;
     info.addressModeW = mode;
@@ -129,21 +161,60 @@ VkResult createSampler(const GpuDevice& device, VkFilter filter, VkSamplerAddres
     return device.fn->vkCreateSampler(device.device, &info, nullptr, &out);
 }
 
+PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
+    const std::vector<PipelineSpec> table = pipelineSpecs(bloomFormat);
+    switch (program) {
+    case VariantProgram::CompositeSdr:
+        return table[kPipelineCompositeSdr];
+    case VariantProgram::CompositeHdr:
+        return table[kPipelineCompositeHdr];
+    case VariantProgram::SkyBackground:
+        return compute(ShaderId::CSSkyBackground, {t(0), img(0), b(1), b(2)});
+    case VariantProgram::Skyline:
+        return compute(ShaderId::CSSkyline, {u(1), b(1)});
+    case VariantProgram::BloomDown:
+        return table[kPipelineBloomDown];
+    case VariantProgram::BloomUpDouble:
+        break;
+    }
+    return drawing(ShaderId::VSFullscreen, ShaderId::PSBloomUpDouble, bloomLevel(bloomFormat),
+                   {tex(0), tex(1), s(0), s(1), b(2)});
+}
+
 constexpr VkFormatFeatureFlags kBloomFeatures =
-    VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
+    VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
     VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT |
     VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
 
-// The format a compute program's storage images really have (the compiler
-// declares 32-bit float channels), or 0 when it writes none of that kind.
-uint32_t storageImageFormat(ShaderId id, VkFormat bloomFormat) {
-    if (id == ShaderId::CSPersist || id == ShaderId::CSSplatSparks || id == ShaderId::CSSplatSparksWave) {
-        return kSpirvFormatRgba16f;
+// Compute programs that write half-float storage images (the compiler
+// declares 32-bit float channels).
+bool writesHalfFloatImages(ShaderId id) {
+    return id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground || id == ShaderId::CSSplatSparks ||
+           id == ShaderId::CSSplatSparksWave;
+}
+
+// One pipeline of `spec`, with `first` as its (compute or vertex) program.
+VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first,
+                      const VkSampler* samplers, std::span<const int32_t> specialization, GpuProgram& out) {
+    std::vector<GpuBinding> bindings;
+    for (const BindingSpec& binding : spec.bindings) {
+        bindings.push_back(toBinding(binding, samplers));
     }
-    if (id == ShaderId::CSBloomDown || id == ShaderId::CSBloomUp) {
-        return bloomFormat == kPackedBloomFormat ? kSpirvFormatR11fG11fB10f : kSpirvFormatRgba16f;
+    const ShaderCode code = shaderCode(first);
+    if (spec.graphics) {
+        const ShaderCode pixel = shaderCode(spec.pixel);
+        return createGraphicsProgram(device, {code.spirv, code.entryPoint},
+                                     {pixel.spirv, pixel.entryPoint, specialization}, std::move(bindings),
+                                     spec.state, out);
     }
-    return 0;
+    if (writesHalfFloatImages(first)) {
+        const std::vector<uint32_t> patched =
+            withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+        return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint,
+                                    specialization);
+    }
+    return createComputeProgram(device, code.spirv, std::move(bindings), out, code.entryPoint,
+                                specialization);
 }
 
 } // namespace
@@ -178,30 +249,22 @@ bool Renderer::createPipelines(std::wstring* error) {
     bloomFormat = formatSupports(device, kPackedBloomFormat, kBloomFeatures) ? kPackedBloomFormat
                                                                              : kFallbackBloomFormat;
     bool allCreated = true;
-    const std::vector<PipelineSpec> specs = pipelineSpecs();
+    const std::vector<PipelineSpec> specs = pipelineSpecs(bloomFormat);
     for (int i = 0; i < kPipelineCount; ++i) {
-        const PipelineSpec& spec = specs[static_cast<size_t>(i)];
-        std::vector<GpuBinding> bindings;
-        for (const BindingSpec& binding : spec.bindings) {
-            bindings.push_back(toBinding(binding, staticSamplers));
-        }
         const ShaderId first = pipelineProgram(i, waveOpsUsed);
-        const ShaderCode code = shaderCode(first);
-        VkResult result;
-        if (spec.graphics) {
-            const ShaderCode pixel = shaderCode(spec.pixel);
-            result = createGraphicsProgram(device, {code.spirv, code.entryPoint}, {pixel.spirv, pixel.entryPoint},
-                                           std::move(bindings), spec.state, pipelines[i]);
-        } else if (const uint32_t format = storageImageFormat(first, bloomFormat); format != 0) {
-            const std::vector<uint32_t> patched =
-                withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, format);
-            result = createComputeProgram(device, patched, std::move(bindings), pipelines[i], code.entryPoint);
-        } else {
-            result = createComputeProgram(device, code.spirv, std::move(bindings), pipelines[i], code.entryPoint);
-        }
+        const VkResult result =
+            buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers, {}, pipelines[i]);
         if (result != VK_SUCCESS) {
-            logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i, toWide(code.entryPoint).c_str(),
-                       vulkanResultText(result).c_str());
+            logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i,
+                       toWide(shaderCode(first).entryPoint).c_str(), vulkanResultText(result).c_str());
+            allCreated = false;
+        }
+    }
+    // The programs beyond the table (the sky background in its plainest
+    // form), so that a driver that rejects one fails here like any pipeline.
+    for (const VariantProgram program :
+         {VariantProgram::SkyBackground, VariantProgram::Skyline, VariantProgram::BloomUpDouble}) {
+        if (variantProgram(program, {}) == nullptr) {
             allCreated = false;
         }
     }
@@ -214,7 +277,32 @@ bool Renderer::createPipelines(std::wstring* error) {
     return true;
 }
 
+const GpuProgram* Renderer::variantProgram(VariantProgram program, std::span<const int32_t> values) {
+    for (const ProgramVariant& variant : programVariants) {
+        if (variant.program == program &&
+            std::equal(values.begin(), values.end(), variant.values.begin(), variant.values.end())) {
+            return variant.failed ? nullptr : &variant.built;
+        }
+    }
+    ProgramVariant variant;
+    variant.program = program;
+    variant.values.assign(values.begin(), values.end());
+    const PipelineSpec spec = variantSpec(program, bloomFormat);
+    const VkResult result = buildProgram(device, spec, spec.program, staticSamplers, values, variant.built);
+    if (result != VK_SUCCESS) {
+        logMessage(L"renderer: specialised %ls failed: %ls",
+                   toWide(shaderCode(spec.pixel).entryPoint).c_str(), vulkanResultText(result).c_str());
+        variant.failed = true;
+    }
+    programVariants.push_back(std::move(variant));
+    return programVariants.back().failed ? nullptr : &programVariants.back().built;
+}
+
 void Renderer::releasePipelines() {
+    for (auto variant = programVariants.rbegin(); variant != programVariants.rend(); ++variant) {
+        destroyGpuProgram(device, variant->built);
+    }
+    programVariants.clear();
     for (int i = kPipelineCount - 1; i >= 0; --i) {
         destroyGpuProgram(device, pipelines[i]);
     }

@@ -5,41 +5,44 @@
 #include <iterator>
 
 // Generated at build time from render/shaders/.
-#include "cs_init_spv.h"
-#include "cs_simulate_spv.h"
-#include "cs_simulate_wave_spv.h"
-#include "cs_prep_requests_spv.h"
 #include "cs_emit_spv.h"
 #include "cs_emit_wave_spv.h"
-#include "cs_spawn_requests_spv.h"
-#include "cs_spawn_requests_wave_spv.h"
-#include "cs_finalize_spv.h"
-#include "cs_smoke_init_spv.h"
-#include "cs_smoke_simulate_spv.h"
-#include "cs_smoke_prep_requests_spv.h"
-#include "cs_smoke_emit_spv.h"
-#include "cs_smoke_spawn_requests_spv.h"
-#include "cs_smoke_finalize_spv.h"
-#include "cs_persist_spv.h"
-#include "cs_bloom_down_spv.h"
-#include "cs_bloom_up_spv.h"
 #include "cs_exposure_spv.h"
-#include "vs_spark_spv.h"
-#include "ps_spark_spv.h"
-#include "vs_smoke_spv.h"
-#include "ps_smoke_spv.h"
-#include "vs_sky_spv.h"
-#include "ps_sky_spv.h"
-#include "vs_fullscreen_spv.h"
-#include "ps_composite_spv.h"
-#include "vs_overlay_spv.h"
-#include "ps_overlay_spv.h"
+#include "cs_finalize_spv.h"
+#include "cs_init_spv.h"
+#include "cs_persist_spv.h"
+#include "cs_prep_requests_spv.h"
+#include "cs_prepare_smoke_spv.h"
 #include "cs_prepare_sparks_spv.h"
 #include "cs_scan_spark_tiles_spv.h"
 #include "cs_scatter_sparks_spv.h"
+#include "cs_simulate_spv.h"
+#include "cs_simulate_wave_spv.h"
+#include "cs_sky_background_spv.h"
+#include "cs_skyline_spv.h"
+#include "cs_smoke_emit_spv.h"
+#include "cs_smoke_finalize_spv.h"
+#include "cs_smoke_init_spv.h"
+#include "cs_smoke_prep_requests_spv.h"
+#include "cs_smoke_simulate_spv.h"
+#include "cs_smoke_spawn_requests_spv.h"
+#include "cs_spawn_requests_spv.h"
+#include "cs_spawn_requests_wave_spv.h"
 #include "cs_splat_sparks_spv.h"
 #include "cs_splat_sparks_wave_spv.h"
-#include "cs_prepare_smoke_spv.h"
+#include "ps_bloom_down_spv.h"
+#include "ps_bloom_up_double_spv.h"
+#include "ps_bloom_up_spv.h"
+#include "ps_composite_spv.h"
+#include "ps_overlay_spv.h"
+#include "ps_sky_spv.h"
+#include "ps_smoke_spv.h"
+#include "ps_spark_spv.h"
+#include "vs_fullscreen_spv.h"
+#include "vs_overlay_spv.h"
+#include "vs_sky_spv.h"
+#include "vs_smoke_spv.h"
+#include "vs_spark_spv.h"
 
 namespace vl {
 namespace {
@@ -67,8 +70,8 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSSmokeSpawnRequests", k_cs_smoke_spawn_requests_spirv},
     {"CSSmokeFinalize", k_cs_smoke_finalize_spirv},
     {"CSPersist", k_cs_persist_spirv},
-    {"CSBloomDown", k_cs_bloom_down_spirv},
-    {"CSBloomUp", k_cs_bloom_up_spirv},
+    {"PSBloomDown", k_ps_bloom_down_spirv},
+    {"PSBloomUp", k_ps_bloom_up_spirv},
     {"CSExposure", k_cs_exposure_spirv},
     {"VSSpark", k_vs_spark_spirv},
     {"PSSpark", k_ps_spark_spirv},
@@ -80,6 +83,9 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"PSComposite", k_ps_composite_spirv},
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
+    {"CSSkyBackground", k_cs_sky_background_spirv},
+    {"CSSkyline", k_cs_skyline_spirv},
+    {"PSBloomUpDouble", k_ps_bloom_up_double_spirv},
     {"CSPrepareSparks", k_cs_prepare_sparks_spirv},
     {"CSScanSparkTiles", k_cs_scan_spark_tiles_spirv},
     {"CSScatterSparks", k_cs_scatter_sparks_spirv},

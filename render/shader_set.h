@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 31
+// The renderer's compiled shader programs, embedded in the executable: 34
 // entry points, four of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -25,8 +25,8 @@ enum class ShaderId : int {
     CSSmokeSpawnRequests,
     CSSmokeFinalize,
     CSPersist,
-    CSBloomDown,
-    CSBloomUp,
+    PSBloomDown,
+    PSBloomUp,
     CSExposure,
     VSSpark,
     PSSpark,
@@ -38,6 +38,9 @@ enum class ShaderId : int {
     PSComposite,
     VSOverlay,
     PSOverlay,
+    CSSkyBackground,
+    CSSkyline,
+    PSBloomUpDouble,
     CSPrepareSparks,
     CSScanSparkTiles,
     CSScatterSparks,
@@ -45,7 +48,7 @@ enum class ShaderId : int {
     CSSplatSparksWave,
     CSPrepareSmoke,
 };
-inline constexpr int kShaderProgramCount = 35;
+inline constexpr int kShaderProgramCount = 38;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -105,4 +105,17 @@ void Renderer::setConstants(BindPoint point, uint32_t index, const UploadAllocat
     boundConstants[static_cast<int>(point)][index] = view;
 }
 
+void Renderer::setConstantBuffer(BindPoint point, uint32_t index, const GpuBuffer& buffer) {
+    if (index >= kConstantBufferCount) {
+        return;
+    }
+    GpuView view;
+    if (buffer.resource != VK_NULL_HANDLE) {
+        view.kind = GpuViewKind::Buffer;
+        view.buffer = buffer.resource;
+        view.range = buffer.byteSize;
+    }
+    boundConstants[static_cast<int>(point)][index] = view;
+}
+
 } // namespace vl

@@ -1,18 +1,31 @@
 // The six-level bloom: a 13-tap down-sampling filter (the first level
-// weighted against fireflies) and a tent up-sampling filter. The storage
-// image is patched to the format of the levels (packed or half floats)
-// when the pipeline is made.
+// weighted against fireflies) and a tent up-sampling filter, each drawn as
+// one triangle over its level: the software device's rasterizer shares a
+// level's tiles among its threads as they come free, where a compute
+// dispatch splits its groups in fixed shares that wait for the slowest.
+//
+// Where a level is exactly twice as large as the coarser one, the tent of
+// nine bilinear samples is, along each axis, four coarser texels with fixed
+// weights (by whether the pixel is even or odd); each pair of neighbours is
+// one bilinear sample between them, so four samples give the same filter.
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
-RWTexture2D<float4> destination : register(u0);
 SamplerState linearClamp : register(s0);
+SamplerState pointClamp : register(s1);
 
 static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
 
+// 1: the down pass's source is as large as its level, so that every tap of it
+// lies on a texel's centre, where a point sample reads what a bilinear one
+// does, at a quarter of the fetches.
+[[vk::constant_id(1)]] const int kTapsOnTexels = 0;
+
 float3 tap(float2 uv, float2 texel, float x, float y) {
-    return source0.SampleLevel(linearClamp, uv + texel * float2(x, y), 0.0).rgb;
+    float2 at = uv + texel * float2(x, y);
+    return (kTapsOnTexels == 1 ? source0.SampleLevel(pointClamp, at, 0.0) : source0.SampleLevel(linearClamp, at, 0.0))
+        .rgb;
 }
 
 float3 weightedBox(float3 a, float3 b, float3 c, float3 d) {
@@ -20,12 +33,20 @@ float3 weightedBox(float3 a, float3 b, float3 c, float3 d) {
     return box / (1.0 + dot(box, kLuminance));
 }
 
-[numthreads(8, 8, 1)]
-void CSBloomDown(uint3 id : SV_DispatchThreadID) {
-    if (int(id.x) >= g_passI0.x || int(id.y) >= g_passI0.y) {
-        return;
-    }
-    float2 uv = (float2(id.xy) + 0.5) / float2(g_passI0.xy);
+// 1: the first level (weighted against fireflies), 0: a later one; -1: as
+// the pass constants say (i0.z).
+[[vk::constant_id(0)]] const int kFirstLevel = -1;
+
+bool firstLevel() {
+    return kFirstLevel >= 0 ? kFirstLevel == 1 : g_passI0.z == 1;
+}
+
+float2 levelUv(uint2 id) {
+    return (float2(id) + 0.5) / float2(g_passI0.xy);
+}
+
+float3 bloomDownAt(uint2 id) {
+    float2 uv = levelUv(id);
     float2 t = g_passF0.xy;
     float3 a = tap(uv, t, -2.0, -2.0), b = tap(uv, t, 0.0, -2.0), c = tap(uv, t, 2.0, -2.0);
     float3 d = tap(uv, t, -2.0, 0.0), e = tap(uv, t, 0.0, 0.0), f = tap(uv, t, 2.0, 0.0);
@@ -39,22 +60,59 @@ void CSBloomDown(uint3 id : SV_DispatchThreadID) {
     weighted /= max(1.0 - dot(weighted, kLuminance), 0.001);
     float3 plain = 0.03125 * (a + c + g + k) + 0.0625 * (b + d + f + h) + 0.125 * (i0 + i1 + i2 + i3 + e);
     // A select, not a branch, on the level: the software driver compiles a new
-    // copy of a program for every dispatch whose constants decide a branch
-    // that removes much of it, and never unmaps the copies' code.
-    float3 result = g_passI0.z == 1 ? weighted : plain;
-    destination[id.xy] = float4(max(result, 0.0), 0.0);
+    // copy of a program for every draw whose constants decide a branch that
+    // removes much of it, and never unmaps the copies' code. The specialised
+    // forms drop the side they do not take.
+    float3 result = firstLevel() ? weighted : plain;
+    return max(result, 0.0);
 }
 
-[numthreads(8, 8, 1)]
-void CSBloomUp(uint3 id : SV_DispatchThreadID) {
-    if (int(id.x) >= g_passI0.x || int(id.y) >= g_passI0.y) {
-        return;
-    }
-    float2 uv = (float2(id.xy) + 0.5) / float2(g_passI0.xy);
+// The down level's texel under the pixel (as large as the up level): a point
+// sample at its centre, cheaper than a bounds-checked load on the software
+// device.
+float3 finerTexel(float2 uv) {
+    return source1.SampleLevel(pointClamp, uv, 0.0).rgb;
+}
+
+float3 bloomUpAt(uint2 id) {
+    float2 uv = levelUv(id);
     float2 t = g_passF0.xy;
     float3 tent = (tap(uv, t, -1.0, -1.0) + tap(uv, t, 1.0, -1.0) + tap(uv, t, -1.0, 1.0) + tap(uv, t, 1.0, 1.0) +
                    2.0 * (tap(uv, t, 0.0, -1.0) + tap(uv, t, -1.0, 0.0) + tap(uv, t, 1.0, 0.0) + tap(uv, t, 0.0, 1.0)) +
                    4.0 * tap(uv, t, 0.0, 0.0)) / 16.0;
-    float3 finer = source1.Load(int3(id.xy, 0)).rgb;
-    destination[id.xy] = float4(finer + g_passF0.z * tent, 0.0);
+    return finerTexel(uv) + g_passF0.z * tent;
+}
+
+// A pair of neighbouring texels with the weights of a tent along one axis:
+// the offsets (coarser texels) of the two samples from the pixel's centre and
+// their weights; the odd pixels mirror the even ones.
+static const float2 kPairOffsets = float2(-0.91666667, 0.55);
+static const float2 kPairWeights = float2(0.375, 0.625);
+
+float3 bloomUpDoubleAt(uint2 id) {
+    float2 uv = levelUv(id);
+    float2 t = g_passF0.xy;
+    bool2 odd = (id & 1u) != 0u;
+    float2 offsetsX = odd.x ? -kPairOffsets.yx : kPairOffsets;
+    float2 weightsX = odd.x ? kPairWeights.yx : kPairWeights;
+    float2 offsetsY = odd.y ? -kPairOffsets.yx : kPairOffsets;
+    float2 weightsY = odd.y ? kPairWeights.yx : kPairWeights;
+    float3 tent = weightsY.x * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.x) +
+                                weightsX.y * tap(uv, t, offsetsX.y, offsetsY.x)) +
+                  weightsY.y * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.y) +
+                                weightsX.y * tap(uv, t, offsetsX.y, offsetsY.y));
+    return finerTexel(uv) + g_passF0.z * tent;
+}
+
+// Pixel programs: the pixel of the level under the triangle.
+float4 PSBloomDown(float4 position : SV_Position) : SV_Target {
+    return float4(bloomDownAt(uint2(position.xy)), 0.0);
+}
+
+float4 PSBloomUp(float4 position : SV_Position) : SV_Target {
+    return float4(bloomUpAt(uint2(position.xy)), 0.0);
+}
+
+float4 PSBloomUpDouble(float4 position : SV_Position) : SV_Target {
+    return float4(bloomUpDoubleAt(uint2(position.xy)), 0.0);
 }

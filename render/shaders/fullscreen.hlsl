@@ -1,127 +1,102 @@
-// The composite: one triangle over the output whose pixel program builds the
-// night background (horizon glow, Milky Way or procedural stars, the Sun and
-// Moon glows, the ground silhouette and the water reflection), lays the
-// scene, smoke and bloom over it, applies exposure, lens ghosts, saturation
-// and vignette, and maps the result to the display.
-#include "drawing.hlsli"
+// The composite: one triangle over the output whose pixel program lays the
+// night background (drawn by the sky background pass, plus the stars'
+// twinkle and the glows of the direct lights), the ground silhouette or the
+// water reflection, the scene, smoke and bloom, applies exposure, lens
+// ghosts, saturation and vignette, and maps the result to the display.
+//
+// The program is specialised for what a frame uses (tone curve, HDR, water,
+// ground, lens ghosts, background, the number of direct lights): a switch
+// left at -1 is read from the view constants instead. Only the specialised
+// forms are fast on devices that run every branch and loop for every pixel.
+#define VL_OWN_B2
+#include "sky_background.hlsli"
 
 Texture2D<float4> colourSource : register(t0);
 Texture2D<float4> smokeTarget : register(t1);
 Texture2D<float4> bloom : register(t2);
-StructuredBuffer<float> exposureState : register(t4);
+Texture2D<float4> skyBackground : register(t3); // see sky_background.hlsl
 SamplerState linearClamp : register(s0);
+SamplerState pointClamp : register(s1);
+// The exposure state, read as constants: [0] is the exposure multiplier.
+cbuffer ExposureState : register(b2) {
+    float4 g_exposure[4];
+};
+
+[[vk::constant_id(0)]] const int kToneMapper = -1; // 0 filmic, 1 ACES, 2 neutral
+[[vk::constant_id(1)]] const int kHdr = -1;
+[[vk::constant_id(2)]] const int kWater = -1;
+[[vk::constant_id(3)]] const int kGround = -1;     // groundKindOf
+[[vk::constant_id(4)]] const int kLensGhosts = -1;
+[[vk::constant_id(5)]] const int kBackground = -1; // 0 none, 1 drawn, 2 drawn with twinkling stars
+// Direct lights evaluated: 0, 1, 2, 4 or 8 (the renderer zeroes the entries
+// beyond the record's count, which then add nothing).
+[[vk::constant_id(6)]] const int kDirectLights = -1;
 
 // One triangle that covers the target.
 float4 VSFullscreen(uint v : SV_VertexID) : SV_Position {
     return float4(float((v << 1) & 2u) * 2.0 - 1.0, 1.0 - float(v & 2u) * 2.0, 0.0, 1.0);
 }
 
-static const uint kGalacticRows = 1488u;
-
-float groundKind() { return viewFloat(152u); }
-float scenarioHash() { return viewFloat(148u); }
-
-float3 viewDirection(float azimuth, float tangent) {
-    return normalize(float3(sin(azimuth), tangent, cos(azimuth)));
+int toneMapper() {
+    if (kToneMapper >= 0) {
+        return kToneMapper;
+    }
+    int chosen = viewInt(160u);
+    return chosen == 1 || chosen == 2 ? chosen : 0;
+}
+bool hdrOutput() { return kHdr >= 0 ? kHdr == 1 : viewFloat(188u) == 1.0; }
+bool waterOn() { return kWater >= 0 ? kWater == 1 : viewFloat(120u) > 0.5; }
+int groundKind() { return kGround >= 0 ? kGround : groundKindOf(groundValue()); }
+bool lensGhostsOn() { return kLensGhosts >= 0 ? kLensGhosts == 1 : viewFloat(1480u) > 0.5; }
+int backgroundKind() {
+    if (kBackground >= 0) {
+        return kBackground;
+    }
+    int mode = skyModeOf();
+    return mode < 0 ? 0 : (mode == kSkyProceduralStars ? 2 : 1);
 }
 
-// The tangent of elevation of the ground's skyline at azimuth A, or -1.
-float skyline(float azimuth, float tangent) {
-    float ground = groundKind();
-    if (tangent > viewFloat(1476u) || ground < 0.5) {
-        return -1.0;
-    }
-    float hash = scenarioHash();
-    float a = azimuth + hash;
-    int kind = int(ground + 0.5);
-    if (kind == 1) { // hills
-        return 0.01 + 0.022 * fbm(2.2 * a, hash, 4);
-    }
-    if (kind == 2) { // tree line with single trees
-        float n = valueNoise2(900.0 * a, hash);
-        return 0.006 + 0.012 * fbm(1.6 * a, hash, 3) + 0.006 * fbm(220.0 * a, 3.1 * hash, 3) + 0.004 * n * n * n;
-    }
-    if (kind == 3) { // city skyline
-        float cell = floor(160.0 * a);
-        float c = hash2(cell, floor(hash));
-        float height = c > 0.85 ? 0.035 : (c > 0.6 ? 0.018 : 0.009);
-        height *= 0.5 + 0.5 * hash2(cell, floor(hash + 7.0));
-        return height + 0.004 + 0.003 * fbm(3.0 * a, hash, 2);
-    }
-    return -1.0;
+float3 directLight(int i, float3 direction) {
+    float4 directionIntensity = viewFloat4(1216u + uint(i) * 16u);
+    float4 colourSize = viewFloat4(1344u + uint(i) * 16u);
+    return directionIntensity.w / (colourSize.w + max(0.0, 2.0 - 2.0 * dot(direction, directionIntensity.xyz))) *
+           colourSize.rgb;
 }
 
-float3 milkyWay(float azimuth, float tangent, float elevation) {
-    float4 row0 = viewFloat4(kGalacticRows);
-    float4 row1 = viewFloat4(kGalacticRows + 16u);
-    float4 row2 = viewFloat4(kGalacticRows + 32u);
-    float3 d = viewDirection(azimuth + row1.w, tangent);
-    float l = atan2(dot(row1.xyz, d), dot(row0.xyz, d));
-    float b = asin(clamp(dot(row2.xyz, d), -1.0, 1.0));
-    float k = exp(-3.306 * l * l);
-    float s = saturate((l + 0.55) * 5.0);
-    float t = saturate((l - 1.0) * 3.33);
-    float lane = (b - 0.018) / 0.028;
-    float dust = 0.65 * smoothUnit(s) * (1.0 - smoothUnit(t)) * exp(-lane * lane);
-    float width = b / (0.09 + 0.09 * k);
-    float band = exp(-width * width) * (0.675 + 0.9 * k + 0.325 * cos(l)) *
-                 (0.55 + 0.9 * fbm(7.0 * l + 11.0, 22.0 * b + 11.0, 4)) * (1.0 - dust) *
-                 smoothUnit(saturate(4.0 * elevation));
-    return band * row0.w * 0.0016 * float3(0.95, 0.92, 0.85);
-}
-
-float cellHash(float i, float j, float k) {
-    return hash2(floor(i + k), floor(j + k));
-}
-
-float3 proceduralStars(float azimuth, float elevation) {
-    float X = azimuth * pixelsPerUnit() / 3.0;
-    float Y = elevation * pixelsPerUnit() / 3.0;
-    float i = floor(X);
-    float j = floor(Y);
-    if (hash2(i, j) > 0.03 * viewFloat(176u) + 0.002) {
-        return float3(0.0, 0.0, 0.0);
-    }
-    float2 place = float2(i + cellHash(i, j, 11.3), j + cellHash(i, j, 27.1));
-    float2 d = 3.0 * (float2(X, Y) - place);
-    float h = cellHash(i, j, 5.7);
-    float brightness = 0.002 + 0.12 * pow(h, 7.0);
-    float twinkle = 1.0 + 0.35 * sin((2.0 + 5.0 * cellHash(i, j, 2.2)) * showTime() + 6.28 * cellHash(i, j, 9.9));
-    float tintHash = cellHash(i, j, 3.3);
-    float3 tint = float3(0.75 + 0.25 * tintHash, 0.85, 1.0 - 0.3 * tintHash);
-    return brightness * viewFloat(92u) * twinkle * smoothUnit(saturate(8.33 * elevation)) * exp(-1.6 * dot(d, d)) *
-           tint;
-}
-
-float3 background(float azimuth, float tangent) {
-    float horizon = viewFloat(112u);
-    if (horizon == 0.0) {
-        return float3(0.0, 0.0, 0.0);
-    }
-    float e = atan(tangent);
-    float g = exp(-11.111 * max(e, 0.0));
-    float3 base = float3(0.0011, 0.0016, 0.0034);
-    float3 colour = horizon * (g * (viewFloat(1484u) * float3(0.006, 0.0052, 0.0048) - base) + base);
-    bool starsOn = viewFloat(92u) > 0.0;
-    bool realSky = viewFloat(kGalacticRows + 44u) > 0.5;
-    if (realSky && starsOn && viewFloat(kGalacticRows + 12u) > 0.0) {
-        colour += milkyWay(azimuth, tangent, e);
-    } else if (!realSky && starsOn && e >= 0.004) {
-        colour += proceduralStars(azimuth, e);
-    }
-    return colour;
-}
-
-float3 directLights(float3 direction) {
+// The Sun, Moon and flash glows in a direction.
+float3 directLights(float azimuth, float tangent) {
     float3 sum = float3(0.0, 0.0, 0.0);
+    if (kDirectLights == 0) {
+        return sum;
+    }
+    float3 direction = viewDirection(azimuth, tangent);
+    if (kDirectLights > 0) {
+        [unroll] for (int i = 0; i < 8; ++i) {
+            if (i < kDirectLights) {
+                sum += directLight(i, direction);
+            }
+        }
+        return sum;
+    }
     int count = min(viewInt(1472u), 8);
     for (int i = 0; i < count; ++i) {
-        float4 directionIntensity = viewFloat4(1216u + uint(i) * 16u);
-        float4 colourSize = viewFloat4(1344u + uint(i) * 16u);
-        sum += directionIntensity.w /
-               (colourSize.w + max(0.0, 2.0 - 2.0 * dot(direction, directionIntensity.xyz))) * colourSize.rgb;
+        sum += directLight(i, direction);
     }
     return sum;
+}
+
+// The sky in a direction (azimuth, tangent) that lies at `uv` on the view,
+// from a texel of the drawn background.
+float3 skyAt(float4 drawn, float azimuth, float tangent) {
+    int kind = backgroundKind();
+    if (kind == 0) {
+        return float3(0.0, 0.0, 0.0);
+    }
+    float3 colour = drawn.rgb;
+    if (kind == 2) {
+        colour += max(-drawn.a, 0.0) * proceduralStarLight(azimuth, atan(tangent));
+    }
+    return colour;
 }
 
 // Transmittance of the smoke and the colour it adds.
@@ -134,7 +109,8 @@ float3 smokeOver(float2 uv, out float transmittance) {
 float3 sampleScene(float2 uv) { return colourSource.SampleLevel(linearClamp, uv, 0.0).rgb; }
 float3 sampleBloom(float2 uv) { return bloom.SampleLevel(linearClamp, uv, 0.0).rgb; }
 
-float3 agxTonemap(float3 c) {
+// The filmic curve up to its outset and clamp: display-linear after pow 2.2.
+float3 agxCurve(float3 c) {
     // Inset matrix, by columns.
     float3 x = c.r * float3(0.842479062253094, 0.0423282422610123, 0.0423756549057051) +
                c.g * float3(0.0784335999999992, 0.878468636469772, 0.0784336) +
@@ -149,7 +125,7 @@ float3 agxTonemap(float3 c) {
     float3 y = x.r * float3(1.19687900512017, -0.0528968517574562, -0.0529716355144438) +
                x.g * float3(-0.0980208811401368, 1.15190312990417, -0.0980434501171241) +
                x.b * float3(-0.0990297440797205, -0.0989611768448433, 1.15107367264116);
-    return pow(saturate(y), 2.2);
+    return saturate(y);
 }
 
 float3 acesTonemap(float3 c) {
@@ -181,6 +157,18 @@ float3 srgbEncode(float3 c) {
                   c.b <= 0.0031308 ? low.b : high.b);
 }
 
+// The filmic curve's output y in [0, 1] as sRGB of y^2.2, with one logarithm
+// and one power: y^2.2 <= 0.0031308 exactly where log2(y) <= log2(0.0031308)
+// / 2.2, and then the sRGB value is 12.92 y^2.2, else 1.055 y^(2.2/2.4) - 0.055.
+float3 agxEncoded(float3 c) {
+    const float lowestHigh = -3.7814786; // log2(0.0031308) / 2.2
+    float3 l = log2(agxCurve(c));
+    bool3 low = l <= lowestHigh;
+    float3 power = exp2(l * float3(low.r ? 2.2 : 2.2 / 2.4, low.g ? 2.2 : 2.2 / 2.4, low.b ? 2.2 : 2.2 / 2.4));
+    return float3(low.r ? 12.92 * power.r : 1.055 * power.r - 0.055, low.g ? 12.92 * power.g : 1.055 * power.g - 0.055,
+                  low.b ? 12.92 * power.b : 1.055 * power.b - 0.055);
+}
+
 float4 PSComposite(float4 position : SV_Position) : SV_Target {
     float2 size = viewSize();
     float2 uv = position.xy / size;
@@ -188,34 +176,49 @@ float4 PSComposite(float4 position : SV_Position) : SV_Target {
     float y = 1.0 - 2.0 * uv.y;
     float A = viewHalfWidth() * x + viewCentreX();
     float E = viewHalfHeight() * y + viewCentreY();
-    float3 direction = viewDirection(A, E);
     float3 ambient = flashAmbient();
     float bloomStrength = viewFloat(96u);
-    int ground = int(groundKind() + 0.5);
+    int ground = groundKind();
+    bool silhouette = ground >= 1 && ground <= 3;
+    bool drawnBackground = backgroundKind() != 0 || silhouette;
 
-    float S = skyline(A, E);
-    bool water = viewFloat(120u) > 0.5 && E < 0.0;
-    bool groundPixel = !water && (E < S || (E < 0.0 && ground != 0));
+    // The pixel's own texel (a point sample at its centre is cheaper than a
+    // bounds-checked load on the software device).
+    float4 drawn =
+        drawnBackground ? skyBackground.SampleLevel(pointClamp, uv, 0.0) : float4(0.0, 0.0, 0.0, 0.0);
+    // S - E: the skyline's height above the pixel, or as if it were at -1.
+    float aboveSkyline = silhouette && drawn.a > 0.0 ? drawn.a : -1.0 - E;
+    bool water = waterOn() && E < 0.0;
+    bool groundPixel = !water && (aboveSkyline > 0.0 || (E < 0.0 && ground != 0));
+
+    // A water pixel shows the sky, scene and smoke of its mirrored direction
+    // (rippled), a sky pixel those of its own.
+    float2 at = uv;
+    float atA = A;
+    float atE = E;
+    if (waterOn()) {
+        float r = (valueNoise2(900.0 * A, 0.8 * showTime() - 4000.0 * E) - 0.5) * (0.002 - 0.4 * E);
+        float2 mirroredUv = float2(uv.x + 0.3 * r * pixelsPerUnit() / size.x,
+                                   0.5 - 0.5 * (r - E - viewCentreY()) / viewHalfHeight());
+        at = water ? mirroredUv : uv;
+        atA = water ? A + 0.3 * r : A;
+        atE = water ? r - E : E;
+        if (drawnBackground) {
+            drawn = water ? skyBackground.SampleLevel(linearClamp, at, 0.0) : drawn;
+        }
+    }
+    float T;
+    float3 smoke = smokeOver(at, T);
+    float3 sky = (skyAt(drawn, atA, atE) + directLights(atA, atE) + sampleScene(at) + 0.02 * ambient) * T + smoke;
+
     float3 colour;
     float bloomWeight;
     if (water) {
-        float t = showTime();
-        float r = (valueNoise2(900.0 * A, 0.8 * t - 4000.0 * E) - 0.5) * (0.002 - 0.4 * E);
-        float mirroredA = A + 0.3 * r;
-        float mirroredE = r - E;
-        float2 mirroredUv = float2(uv.x + 0.3 * r * pixelsPerUnit() / size.x,
-                                   0.5 - 0.5 * (mirroredE - viewCentreY()) / viewHalfHeight());
-        float mirroredT;
-        float3 mirroredSmoke = smokeOver(mirroredUv, mirroredT);
-        float3 reflection =
-            (sampleScene(mirroredUv) + 0.02 * ambient + background(mirroredA, mirroredE) +
-             directLights(viewDirection(mirroredA, mirroredE))) * mirroredT +
-            mirroredSmoke + bloomStrength * sampleBloom(mirroredUv);
-        colour = reflection * (0.25 - 0.2 * saturate(-8.0 * E));
+        colour = (sky + bloomStrength * sampleBloom(at)) * (0.25 - 0.2 * saturate(-8.0 * E));
         bloomWeight = 0.3;
     } else if (groundPixel) {
-        colour = (0.004 + 0.02 * saturate(1.0 - 250.0 * (S - E))) * ambient; // the rim catches the flashes
-        if (ground == 3 && E <= S) {
+        colour = (0.004 + 0.02 * saturate(1.0 - 250.0 * aboveSkyline)) * ambient; // the rim catches the flashes
+        if (ground == 3 && aboveSkyline >= 0.0) {
             float hash = scenarioHash();
             float h = hash2(floor(floor(4200.0 * A) + hash), floor(floor(4200.0 * E) + hash));
             if (h > 0.93) {
@@ -224,27 +227,25 @@ float4 PSComposite(float4 position : SV_Position) : SV_Target {
         }
         bloomWeight = 0.8;
     } else {
-        float T;
-        float3 smoke = smokeOver(uv, T);
-        colour = (background(A, E) + directLights(direction) + sampleScene(uv) + 0.02 * ambient) * T + smoke;
+        colour = sky;
         bloomWeight = 1.0;
     }
 
-    if (viewFloat(1480u) > 0.5) { // lens ghosts
+    if (lensGhostsOn()) {
         float2 centred = float2(uv.x - 0.5, 0.6 * (uv.y - 0.5));
         float fade = saturate(1.0 - 1.1 * length(centred));
         colour += (sampleBloom(0.5 + (0.5 - uv) * 0.55) * float3(0.021, 0.033, 0.06) +
                    sampleBloom(0.5 + (0.5 - uv) * 1.35) * float3(0.035, 0.0245, 0.01225)) * fade;
     }
 
-    float3 c = (colour + bloomStrength * sampleBloom(uv) * bloomWeight) * exposureState[0];
+    float3 c = (colour + bloomStrength * sampleBloom(uv) * bloomWeight) * g_exposure[0].x;
     float luminance = dot(c, kLuminance);
     c = max(0.0, luminance + (c - luminance) * viewFloat(172u));
     float aspect = size.x / size.y;
     float vx = 0.35 * aspect * x;
     c *= 1.0 - viewFloat(180u) * saturate(0.35 * (vx * vx + y * y));
 
-    if (viewFloat(188u) == 1.0) {
+    if (hdrOutput()) {
         c *= viewFloat(164u); // nits
         float P = viewFloat(168u);
         float m = max(c.r, max(c.g, c.b));
@@ -258,9 +259,8 @@ float4 PSComposite(float4 position : SV_Position) : SV_Target {
         return float4(c * 0.0125, 1.0); // scRGB: 1.0 is 80 nits
     }
 
-    int toneMapper = viewInt(160u);
-    float3 mapped = toneMapper == 1 ? acesTonemap(c) : (toneMapper == 2 ? neutralTonemap(c) : agxTonemap(c));
-    float3 encoded = srgbEncode(mapped);
+    int curve = toneMapper();
+    float3 encoded = curve == 1 ? srgbEncode(acesTonemap(c)) : (curve == 2 ? srgbEncode(neutralTonemap(c)) : agxEncoded(c));
     float grainOffset = 711.0 * frac(61.0 * showTime());
     float grain = (hash2(position.x + grainOffset, position.y + grainOffset) - 0.5) *
                   (viewFloat(184u) * 0.03 + 1.0 / 255.0);

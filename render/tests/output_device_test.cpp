@@ -55,8 +55,8 @@ class OutputDeviceTest : public test::OutputDeviceFixture {
         colour.float32[2] = b;
         colour.float32[3] = 1.0f;
         const VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-        rr.device.fn->vkCmdClearColorImage(rr.commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
-                                           &colour, 1, &range);
+        rr.device.fn->vkCmdClearColorImage(rr.commandList, texture.resource,
+                                           VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &colour, 1, &range);
     }
 
     // One frame in which output `index` shows a plain colour, captured.
@@ -107,8 +107,8 @@ TEST_F(OutputDeviceTest, FontAtlasHoldsTheGlyphsWhereThereIsARasterizer) {
         }
         return covered;
     };
-    EXPECT_EQ(coverage(0, 0), 0);  // space
-    EXPECT_GT(coverage(1, 2), 10); // "A"
+    EXPECT_EQ(coverage(0, 0), 0);               // space
+    EXPECT_GT(coverage(1, 2), 10);              // "A"
     EXPECT_GT(coverage(8, 3), coverage(14, 0)); // "X" covers more than "."
     EXPECT_GT(coverage(15, 5), 0);              // the degree sign
 #else
@@ -149,10 +149,11 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(output.bloomUp[5].width, 1);
     EXPECT_EQ(output.bloomUp[5].height, 1);
     EXPECT_EQ(output.bloomDown[2].format, r.bloomFormat);
-    EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device stores packed floats
+    EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device draws packed floats
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
-        EXPECT_NE(output.bloomUp[i].uavSlot, kNoSlot);
+        EXPECT_NE(output.bloomUp[i].rtvSlot, kNoSlot);
+        EXPECT_NE(output.bloomUpFramebuffers[i], VK_NULL_HANDLE);
     }
 
     // The same scales keep the targets; another scale rebuilds them.
@@ -216,7 +217,8 @@ TEST_F(OutputDeviceTest, CapturedPicturesReadBackAsBgra) {
     drawPlainFrame(hdr, 2.5f, 0.25f, 0.0f, true);
     ASSERT_TRUE(r.readScreenshot(pixels, width, height));
     EXPECT_EQ(width, 2u);
-    EXPECT_EQ(pixels, (std::vector<uint8_t>{0, 89, 255, 255, 0, 89, 255, 255, 0, 89, 255, 255, 0, 89, 255, 255}));
+    EXPECT_EQ(pixels,
+              (std::vector<uint8_t>{0, 89, 255, 255, 0, 89, 255, 255, 0, 89, 255, 255, 0, 89, 255, 255}));
 
     // A frame marks are cleared when the next frame begins.
     ASSERT_TRUE(r.beginFrame());
@@ -233,15 +235,14 @@ TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
         float ambient[3];
     };
     // The sky shows 0.02 x ambient: (0.8, 0.4, 0.08) for the first cases.
-    const Case cases[] = {{true, 0, {40.0f, 20.0f, 4.0f}},
-                          {false, 1, {40.0f, 20.0f, 4.0f}},
-                          {false, 0, {0.0f, 0.0f, 0.0f}}};
+    const Case cases[] = {
+        {true, 0, {40.0f, 20.0f, 4.0f}}, {false, 1, {40.0f, 20.0f, 4.0f}}, {false, 0, {0.0f, 0.0f, 0.0f}}};
     for (const Case& c : cases) {
         const int index = r.createOffscreenOutput(16, 8, c.hdr);
         ASSERT_GE(index, 0);
         float ambient[3] = {c.ambient[0], c.ambient[1], c.ambient[2]};
-        const std::vector<uint8_t> pixels = drawAndRead(index, plainView(16, 8, c.hdr, c.toneMapper, ambient),
-                                                        fixedExposure());
+        const std::vector<uint8_t> pixels =
+            drawAndRead(index, plainView(16, 8, c.hdr, c.toneMapper, ambient), fixedExposure());
         ASSERT_EQ(pixels.size(), 16u * 8u * 4u);
         int expected[3];
         for (int k = 0; k < 3; ++k) {
@@ -280,9 +281,9 @@ TEST_F(OutputDeviceTest, HdrPicturesKeepColoursUpToTheKneeAndApproachThePeak) {
     };
     const Case cases[] = {
         {300.0f, 3.75f, 0.01f},
-        {600.0f, 7.5f, 0.01f},                               // exactly at 0.6 x peak: unchanged
+        {600.0f, 7.5f, 0.01f}, // exactly at 0.6 x peak: unchanged
         {2000.0f, (600.0f + 400.0f * 1400.0f / 1800.0f) * 0.0125f, 0.02f},
-        {1.0e6f, 12.5f, 0.02f},                              // below the peak, approaching it
+        {1.0e6f, 12.5f, 0.02f}, // below the peak, approaching it
     };
     for (const Case& c : cases) {
         float ambient[3];
@@ -823,7 +824,9 @@ TEST_F(OutputDeviceTest, SmokePuffsShowTheAmbientLightWithoutLighting) {
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0;
     ASSERT_TRUE(r.readScreenshot(pixels, width, height));
-    auto green = [&](int x, int y) { return static_cast<int>(pixels[static_cast<size_t>(y * 64 + x) * 4 + 1]); };
+    auto green = [&](int x, int y) {
+        return static_cast<int>(pixels[static_cast<size_t>(y * 64 + x) * 4 + 1]);
+    };
     // The sky shows 0.02 x ambient, the puff up to half of it.
     const int sky = scrgbToSrgbByte(0.02f * 100.0f * 0.0125f);
     EXPECT_NEAR(green(2, 2), sky, 1);
@@ -838,7 +841,7 @@ TEST_F(OutputDeviceTest, OverlayQuadsBlendOverThePicture) {
     ASSERT_EQ(index, 0);
     float ambient[3] = {0.0f, 0.0f, 0.0f};
     const float quads[2][12] = {
-        {4, 4, 12, 10, -1, 0, 0, 0, 0.0f, 1.0f, 0.0f, 1.0f},  // solid green
+        {4, 4, 12, 10, -1, 0, 0, 0, 0.0f, 1.0f, 0.0f, 1.0f}, // solid green
         {14, 2, 20, 8, -1, 0, 0, 0, 1.0f, 0.0f, 0.0f, 0.5f}, // half red
     };
     const std::vector<uint8_t> pixels =
@@ -875,6 +878,16 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     EXPECT_EQ(pixels[1], 128); // green 0.5
     EXPECT_EQ(pixels[2], 153); // red 0.6
 
+    // A whole output frame: composited straight into the acquired image,
+    // which takes the composite's format and size, and captured from there.
+    float ambient[3] = {40.0f, 20.0f, 4.0f};
+    const int expected = static_cast<int>(std::lround(255.0f * srgbEncoded(aces(0.8f))));
+    const std::vector<uint8_t> direct =
+        drawAndRead(index, plainView(160, 120, false, 1, ambient), fixedExposure());
+    EXPECT_EQ(r.outputs[0].pictureInSwapChain, r.outputs[0].swapChain.format.format == kSdrOutputFormat);
+    ASSERT_EQ(direct.size(), 160u * 120u * 4u);
+    EXPECT_NEAR(direct[(60 * 160 + 80) * 4 + 2], expected, 1);
+
     // Presenting without sync rebuilds the chain once in another mode.
     r.presentSync = false;
     drawPlainFrame(index, 0.0f, 0.0f, 1.0f, false);
@@ -886,11 +899,13 @@ TEST_F(OutputDeviceTest, WindowOutputPresentsFramesAndFollowsResizes) {
     drawPlainFrame(index, 0.0f, 1.0f, 0.0f, false);
     EXPECT_FALSE(r.deviceLost);
 
-    // A whole output frame presented to the window.
-    float ambient[3] = {40.0f, 20.0f, 4.0f};
-    const std::vector<uint8_t> picture = drawAndRead(index, plainView(200, 100, false, 1, ambient), fixedExposure());
+    // The window kept its size, so the chain's images differ from the output:
+    // the picture is drawn apart and stretched into them.
+    const std::vector<uint8_t> picture =
+        drawAndRead(index, plainView(200, 100, false, 1, ambient), fixedExposure());
+    EXPECT_FALSE(r.outputs[0].pictureInSwapChain);
     ASSERT_EQ(picture.size(), 200u * 100u * 4u);
-    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], std::lround(255.0f * srgbEncoded(aces(0.8f))), 1);
+    EXPECT_NEAR(picture[(50 * 200 + 100) * 4 + 2], expected, 1);
     EXPECT_FALSE(r.deviceLost);
     renderer.reset(); // the outputs go before the window
     test::destroyTestWindow(window);
