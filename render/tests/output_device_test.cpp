@@ -618,13 +618,13 @@ void OutputDeviceTest::checkSparkPicture(bool splat, int height) {
 
     const float bottom = static_cast<float>(height) - 0.3f;
     std::vector<Particle> sparks = {
-        model.sparkAt(38.3f, 12.8f, 38.3f, 12.8f), // a round dot
-        model.sparkAt(16.0f, 8.0f, 16.0f, 8.0f),   // on a corner of four tiles
-        model.sparkAt(0.4f, 20.5f, 0.4f, 20.5f),   // across the left edge
+        model.sparkAt(38.3f, 12.8f, 38.3f, 12.8f),   // a round dot
+        model.sparkAt(16.0f, 8.0f, 16.0f, 8.0f),     // on a corner of four tiles
+        model.sparkAt(0.4f, 20.5f, 0.4f, 20.5f),     // across the left edge
         model.sparkAt(63.8f, bottom, 63.8f, bottom), // across the bottom right corner
-        model.sparkAt(27.0f, 25.0f, 24.0f, 22.0f), // a short slanted streak
-        model.sparkAt(58.0f, 6.0f, 20.0f, 3.0f),   // a long streak, too large for the tiles
-        model.sparkAt(-6.0f, 29.0f, 12.0f, 30.0f), // a streak leaving the target
+        model.sparkAt(27.0f, 25.0f, 24.0f, 22.0f),   // a short slanted streak
+        model.sparkAt(58.0f, 6.0f, 20.0f, 3.0f),     // a long streak, too large for the tiles
+        model.sparkAt(-6.0f, 29.0f, 12.0f, 30.0f),   // a streak leaving the target
     };
     // A cluster that lists more sparks in its tiles than a wave has lanes.
     for (int i = 0; i < 70; ++i) {
