@@ -577,6 +577,15 @@ struct SceneModel {
     }
 };
 
+// Output 0 of the model's size, with the burst table holding the model's burst.
+void startSparkScene(Renderer& r, const SceneModel& model) {
+    Burst burst{};
+    burst.size = model.burstSize;
+    burst.flashBrightness = model.flashBrightness;
+    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
+    ASSERT_EQ(r.createOffscreenOutput(model.width, model.height, true), 0);
+}
+
 // Small sparks, added by tiles, and large ones, drawn, both give each pixel
 // what the spark's quad gives it: at tile corners, across the target's
 // edges, along streaks of every slant and in a crowded tile, with the wave
@@ -606,12 +615,8 @@ void OutputDeviceTest::checkSparkPicture(bool splat, int height) {
     model.flashBrightness = 0.01f;
     model.burstSize = 0.5f;
     model.streakSeconds = 0.025f;
-    Burst burst{};
-    burst.size = model.burstSize;
-    burst.flashBrightness = model.flashBrightness;
-    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
-    const int index = r.createOffscreenOutput(model.width, model.height, true);
-    ASSERT_EQ(index, 0);
+    ASSERT_NO_FATAL_FAILURE(startSparkScene(r, model));
+    const int index = 0;
     float ambient[3] = {0.0f, 0.0f, 0.0f};
     ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
     view.set(104, 1.0f); // motion streaks at 100: 0.025 s
@@ -699,12 +704,8 @@ TEST_F(OutputDeviceTest, TheSameSparksAndSmokeGiveTheSamePicture) {
     model.flashBrightness = 0.002f;
     model.burstSize = 0.5f;
     model.streakSeconds = 0.025f;
-    Burst burst{};
-    burst.size = model.burstSize;
-    burst.flashBrightness = model.flashBrightness;
-    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
-    const int index = r.createOffscreenOutput(model.width, model.height, true);
-    ASSERT_EQ(index, 0);
+    ASSERT_NO_FATAL_FAILURE(startSparkScene(r, model));
+    const int index = 0;
     const float ambient[3] = {1.0f, 1.0f, 1.0f};
     ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
     view.set(104, 1.0f);
