@@ -81,12 +81,14 @@ bool prepareSpark(Particle p, out PreparedSpark o) {
     return true;
 }
 
+// Whether the output adds small sparks by tiles. Tested in selects rather
+// than branches: the software device compiles a program anew for each value
+// of a constant that a branch tests.
+bool hasTiles() { return uint(g_passI0.z) * uint(g_passI0.w) != 0u; }
+
 // The list's records end at `end`: the record count and the dispatch over the
 // records cover them, and so does the drawing of every record when the
 // output has no tiles.
-// (Selects rather than branches on the pass constants: the software device
-// compiles a program anew for each value of a constant that a branch tests.)
-bool hasTiles() { return uint(g_passI0.z) * uint(g_passI0.w) != 0u; }
 
 void noteRecords(uint end) {
     arguments.InterlockedMax(kArgRecords, end);
