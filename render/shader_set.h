@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 29
+// The renderer's compiled shader programs, embedded in the executable: 30
 // entry points, three of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -34,15 +34,16 @@ enum class ShaderId : int {
     PSSmoke,
     VSSky,
     PSSky,
-    VSFullscreen,
     PSComposite,
     VSOverlay,
     PSOverlay,
     CSSkyBackground,
     CSSkyline,
     PSBloomUpDouble,
+    VSComposite,
+    VSBloom,
 };
-inline constexpr int kShaderProgramCount = 32;
+inline constexpr int kShaderProgramCount = 33;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;
