@@ -217,26 +217,13 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
                        output.bloomDownFramebuffers[i], pass, sources);
     }
 
-    GpuTexture& coarsestUp = output.bloomUp[kBloomLevels - 1];
-    GpuTexture& coarsestDown = output.bloomDown[kBloomLevels - 1];
-    if (coarsestUp.resource != VK_NULL_HANDLE && coarsestDown.resource != VK_NULL_HANDLE) {
-        transition(coarsestUp, GpuState::CopyDest);
-        transition(coarsestDown, GpuState::CopySource);
-        flushBarriers();
-        VkImageCopy region{};
-        region.srcSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-        region.dstSubresource = region.srcSubresource;
-        region.extent = {static_cast<uint32_t>(coarsestUp.width), static_cast<uint32_t>(coarsestUp.height),
-                         1};
-        drawFn.copyImage(commandList, coarsestDown.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                         coarsestUp.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, 1, &region);
-        transition(coarsestUp, kShaderRead);
-        transition(coarsestDown, kShaderRead);
-    }
-
+    // The coarsest up level is the coarsest down level as it stands: the
+    // next level reads it in place instead of a copy, which would cost the
+    // software device two more waits for all of its threads.
     for (int i = kBloomLevels - 2; i >= 0; --i) {
         GpuTexture& level = output.bloomUp[i];
-        const GpuTexture& coarser = output.bloomUp[i + 1];
+        const GpuTexture& coarser =
+            i + 1 == kBloomLevels - 1 ? output.bloomDown[i + 1] : output.bloomUp[i + 1];
         PassConstants pass = sizePass(level);
         pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
         pass.f0[1] = 1.0f / static_cast<float>(coarser.height);

@@ -108,14 +108,14 @@ std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFor
         compute(S::CSSmokeSpawnRequests, {u(0), u(2), u(3), u(4), u(5), b(0)}),
         compute(S::CSSmokeFinalize, {u(4), u(7), b(0)}),
         compute(S::CSPersist, {tex(0), tex(1), img(0), b(2)}),
-        drawing(S::VSFullscreen, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), s(1), b(2)}),
-        drawing(S::VSFullscreen, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), s(1), b(2)}),
+        drawing(S::VSBloom, S::PSBloomDown, bloomLevel(bloomFormat), {tex(0), s(0), s(1), b(2)}),
+        drawing(S::VSBloom, S::PSBloomUp, bloomLevel(bloomFormat), {tex(0), tex(1), s(0), s(1), b(2)}),
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), t(1), b(1)}),
         drawing(S::VSSmoke, S::PSSmoke, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST),
                 {t(0), tex(4), s(2), b(1)}),
-        drawing(S::VSFullscreen, S::PSComposite, compositeSdr, compositeBindings()),
-        drawing(S::VSFullscreen, S::PSComposite, compositeHdr, compositeBindings()),
+        drawing(S::VSComposite, S::PSComposite, compositeSdr, compositeBindings()),
+        drawing(S::VSComposite, S::PSComposite, compositeHdr, compositeBindings()),
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSOverlay, S::PSOverlay, overlayHdr, {t(0), tex(1), s(1), b(2)}),
         drawing(S::VSSky, S::PSSky, additive(), {t(0), b(1)}),
@@ -177,7 +177,7 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
     case VariantProgram::BloomUpDouble:
         break;
     }
-    return drawing(ShaderId::VSFullscreen, ShaderId::PSBloomUpDouble, bloomLevel(bloomFormat),
+    return drawing(ShaderId::VSBloom, ShaderId::PSBloomUpDouble, bloomLevel(bloomFormat),
                    {tex(0), tex(1), s(0), s(1), b(2)});
 }
 

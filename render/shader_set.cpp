@@ -38,7 +38,8 @@
 #include "ps_sky_spv.h"
 #include "ps_smoke_spv.h"
 #include "ps_spark_spv.h"
-#include "vs_fullscreen_spv.h"
+#include "vs_bloom_spv.h"
+#include "vs_composite_spv.h"
 #include "vs_overlay_spv.h"
 #include "vs_sky_spv.h"
 #include "vs_smoke_spv.h"
@@ -79,13 +80,14 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"PSSmoke", k_ps_smoke_spirv},
     {"VSSky", k_vs_sky_spirv},
     {"PSSky", k_ps_sky_spirv},
-    {"VSFullscreen", k_vs_fullscreen_spirv},
     {"PSComposite", k_ps_composite_spirv},
     {"VSOverlay", k_vs_overlay_spirv},
     {"PSOverlay", k_ps_overlay_spirv},
     {"CSSkyBackground", k_cs_sky_background_spirv},
     {"CSSkyline", k_cs_skyline_spirv},
     {"PSBloomUpDouble", k_ps_bloom_up_double_spirv},
+    {"VSComposite", k_vs_composite_spirv},
+    {"VSBloom", k_vs_bloom_spirv},
     {"CSPrepareSparks", k_cs_prepare_sparks_spirv},
     {"CSScanSparkTiles", k_cs_scan_spark_tiles_spirv},
     {"CSScatterSparks", k_cs_scatter_sparks_spirv},

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 34
+// The renderer's compiled shader programs, embedded in the executable: 35
 // entry points, four of them in a wave and a plain variant.
 
 #include <cstdint>
@@ -34,13 +34,14 @@ enum class ShaderId : int {
     PSSmoke,
     VSSky,
     PSSky,
-    VSFullscreen,
     PSComposite,
     VSOverlay,
     PSOverlay,
     CSSkyBackground,
     CSSkyline,
     PSBloomUpDouble,
+    VSComposite,
+    VSBloom,
     CSPrepareSparks,
     CSScanSparkTiles,
     CSScatterSparks,
@@ -48,7 +49,7 @@ enum class ShaderId : int {
     CSSplatSparksWave,
     CSPrepareSmoke,
 };
-inline constexpr int kShaderProgramCount = 38;
+inline constexpr int kShaderProgramCount = 39;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

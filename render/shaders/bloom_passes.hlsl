@@ -8,6 +8,7 @@
 // nine bilinear samples is, along each axis, four coarser texels with fixed
 // weights (by whether the pixel is even or odd); each pair of neighbours is
 // one bilinear sample between them, so four samples give the same filter.
+#include "fullscreen_triangle.hlsli"
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
@@ -16,6 +17,32 @@ SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
 
 static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
+
+// The pass constants, handed on by the vertex program as flat varyings: the
+// software device reads a constant buffer lane by lane, with a bounds check,
+// in every pixel program, where a vertex program reads it once.
+struct BloomVertex {
+    float4 position : SV_Position;
+    nointerpolation int4 ints : PASSINTS;
+    nointerpolation float4 floats : PASSFLOATS;
+};
+
+static int4 g_passInts;
+static float4 g_passFloats;
+
+// One triangle that covers the level.
+BloomVertex VSBloom(uint v : SV_VertexID) {
+    BloomVertex vertex;
+    vertex.position = fullscreenTriangle(v);
+    vertex.ints = g_passI0;
+    vertex.floats = g_passF0;
+    return vertex;
+}
+
+void takePassConstants(BloomVertex input) {
+    g_passInts = input.ints;
+    g_passFloats = input.floats;
+}
 
 // 1: the down pass's source is as large as its level, so that every tap of it
 // lies on a texel's centre, where a point sample reads what a bilinear one
@@ -38,16 +65,16 @@ float3 weightedBox(float3 a, float3 b, float3 c, float3 d) {
 [[vk::constant_id(0)]] const int kFirstLevel = -1;
 
 bool firstLevel() {
-    return kFirstLevel >= 0 ? kFirstLevel == 1 : g_passI0.z == 1;
+    return kFirstLevel >= 0 ? kFirstLevel == 1 : g_passInts.z == 1;
 }
 
 float2 levelUv(uint2 id) {
-    return (float2(id) + 0.5) / float2(g_passI0.xy);
+    return (float2(id) + 0.5) / float2(g_passInts.xy);
 }
 
 float3 bloomDownAt(uint2 id) {
     float2 uv = levelUv(id);
-    float2 t = g_passF0.xy;
+    float2 t = g_passFloats.xy;
     float3 a = tap(uv, t, -2.0, -2.0), b = tap(uv, t, 0.0, -2.0), c = tap(uv, t, 2.0, -2.0);
     float3 d = tap(uv, t, -2.0, 0.0), e = tap(uv, t, 0.0, 0.0), f = tap(uv, t, 2.0, 0.0);
     float3 g = tap(uv, t, -2.0, 2.0), h = tap(uv, t, 0.0, 2.0), k = tap(uv, t, 2.0, 2.0);
@@ -76,11 +103,11 @@ float3 finerTexel(float2 uv) {
 
 float3 bloomUpAt(uint2 id) {
     float2 uv = levelUv(id);
-    float2 t = g_passF0.xy;
+    float2 t = g_passFloats.xy;
     float3 tent = (tap(uv, t, -1.0, -1.0) + tap(uv, t, 1.0, -1.0) + tap(uv, t, -1.0, 1.0) + tap(uv, t, 1.0, 1.0) +
                    2.0 * (tap(uv, t, 0.0, -1.0) + tap(uv, t, -1.0, 0.0) + tap(uv, t, 1.0, 0.0) + tap(uv, t, 0.0, 1.0)) +
                    4.0 * tap(uv, t, 0.0, 0.0)) / 16.0;
-    return finerTexel(uv) + g_passF0.z * tent;
+    return finerTexel(uv) + g_passFloats.z * tent;
 }
 
 // A pair of neighbouring texels with the weights of a tent along one axis:
@@ -91,7 +118,7 @@ static const float2 kPairWeights = float2(0.375, 0.625);
 
 float3 bloomUpDoubleAt(uint2 id) {
     float2 uv = levelUv(id);
-    float2 t = g_passF0.xy;
+    float2 t = g_passFloats.xy;
     bool2 odd = (id & 1u) != 0u;
     float2 offsetsX = odd.x ? -kPairOffsets.yx : kPairOffsets;
     float2 weightsX = odd.x ? kPairWeights.yx : kPairWeights;
@@ -101,18 +128,21 @@ float3 bloomUpDoubleAt(uint2 id) {
                                 weightsX.y * tap(uv, t, offsetsX.y, offsetsY.x)) +
                   weightsY.y * (weightsX.x * tap(uv, t, offsetsX.x, offsetsY.y) +
                                 weightsX.y * tap(uv, t, offsetsX.y, offsetsY.y));
-    return finerTexel(uv) + g_passF0.z * tent;
+    return finerTexel(uv) + g_passFloats.z * tent;
 }
 
 // Pixel programs: the pixel of the level under the triangle.
-float4 PSBloomDown(float4 position : SV_Position) : SV_Target {
-    return float4(bloomDownAt(uint2(position.xy)), 0.0);
+float4 PSBloomDown(BloomVertex input) : SV_Target {
+    takePassConstants(input);
+    return float4(bloomDownAt(uint2(input.position.xy)), 0.0);
 }
 
-float4 PSBloomUp(float4 position : SV_Position) : SV_Target {
-    return float4(bloomUpAt(uint2(position.xy)), 0.0);
+float4 PSBloomUp(BloomVertex input) : SV_Target {
+    takePassConstants(input);
+    return float4(bloomUpAt(uint2(input.position.xy)), 0.0);
 }
 
-float4 PSBloomUpDouble(float4 position : SV_Position) : SV_Target {
-    return float4(bloomUpDoubleAt(uint2(position.xy)), 0.0);
+float4 PSBloomUpDouble(BloomVertex input) : SV_Target {
+    takePassConstants(input);
+    return float4(bloomUpDoubleAt(uint2(input.position.xy)), 0.0);
 }

@@ -7,8 +7,16 @@
 #include "particle_math.hlsli"
 #include "view_records.hlsli"
 
+// A program that hands the rows on from elsewhere (see fullscreen.hlsl)
+// defines VL_VIEW_ROWS_ELSEWHERE and its own viewRow.
+#ifndef VL_VIEW_ROWS_ELSEWHERE
+float4 viewRow(uint row) {
+    return g_view[row];
+}
+#endif
+
 float viewFloat(uint byteOffset) {
-    return g_view[byteOffset >> 4][(byteOffset >> 2) & 3u];
+    return viewRow(byteOffset >> 4)[(byteOffset >> 2) & 3u];
 }
 int viewInt(uint byteOffset) {
     return asint(viewFloat(byteOffset));
@@ -17,7 +25,7 @@ float3 viewFloat3(uint byteOffset) {
     return float3(viewFloat(byteOffset), viewFloat(byteOffset + 4u), viewFloat(byteOffset + 8u));
 }
 float4 viewFloat4(uint byteOffset) {
-    return g_view[byteOffset >> 4];
+    return viewRow(byteOffset >> 4);
 }
 
 float3 cameraPosition() { return viewFloat3(0u); }

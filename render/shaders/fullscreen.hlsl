@@ -9,6 +9,45 @@
 // left at -1 is read from the view constants instead. Only the specialised
 // forms are fast on devices that run every branch and loop for every pixel.
 #define VL_OWN_B2
+#define VL_VIEW_ROWS_ELSEWHERE
+#include "fullscreen_triangle.hlsli"
+#include "view_records.hlsli"
+
+// The exposure state, read as constants: [0] is the exposure multiplier.
+cbuffer ExposureState : register(b2) {
+    float4 g_exposure[4];
+};
+
+// The software device reads a constant buffer lane by lane, with a bounds
+// check, in every pixel program (as the first lane may not run there),
+// where a vertex program reads it once. So the vertex program hands on the
+// rows of the view constants that the composite reads, and the exposure, as
+// flat varyings: the window, time and switches (rows 0 to 11) and the
+// direct lights with their count and switches (rows 76 to 92).
+static const uint kLowRows = 12u;
+static const uint kLightRowsFirst = 76u;
+static const uint kLightRows = 17u;
+
+struct CompositeVertex {
+    float4 position : SV_Position;
+    nointerpolation float4 lowRows[12] : VIEWLOW;
+    nointerpolation float4 lightRows[17] : VIEWLIGHTS;
+    nointerpolation float exposure : EXPOSURE;
+};
+
+static float4 g_lowRows[12];
+static float4 g_lightRows[17];
+
+float4 viewRow(uint row) {
+    if (row < kLowRows) {
+        return g_lowRows[row];
+    }
+    if (row >= kLightRowsFirst && row < kLightRowsFirst + kLightRows) {
+        return g_lightRows[row - kLightRowsFirst];
+    }
+    return g_view[row];
+}
+
 #include "sky_background.hlsli"
 
 Texture2D<float4> colourSource : register(t0);
@@ -17,10 +56,6 @@ Texture2D<float4> bloom : register(t2);
 Texture2D<float4> skyBackground : register(t3); // see sky_background.hlsl
 SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
-// The exposure state, read as constants: [0] is the exposure multiplier.
-cbuffer ExposureState : register(b2) {
-    float4 g_exposure[4];
-};
 
 [[vk::constant_id(0)]] const int kToneMapper = -1; // 0 filmic, 1 ACES, 2 neutral
 [[vk::constant_id(1)]] const int kHdr = -1;
@@ -32,9 +67,18 @@ cbuffer ExposureState : register(b2) {
 // beyond the record's count, which then add nothing).
 [[vk::constant_id(6)]] const int kDirectLights = -1;
 
-// One triangle that covers the target.
-float4 VSFullscreen(uint v : SV_VertexID) : SV_Position {
-    return float4(float((v << 1) & 2u) * 2.0 - 1.0, 1.0 - float(v & 2u) * 2.0, 0.0, 1.0);
+// One triangle that covers the target, with the composite's constants.
+CompositeVertex VSComposite(uint v : SV_VertexID) {
+    CompositeVertex vertex;
+    vertex.position = fullscreenTriangle(v);
+    [unroll] for (uint i = 0u; i < kLowRows; ++i) {
+        vertex.lowRows[i] = g_view[i];
+    }
+    [unroll] for (uint k = 0u; k < kLightRows; ++k) {
+        vertex.lightRows[k] = g_view[kLightRowsFirst + k];
+    }
+    vertex.exposure = g_exposure[0].x;
+    return vertex;
 }
 
 int toneMapper() {
@@ -169,7 +213,10 @@ float3 agxEncoded(float3 c) {
                   low.b ? 12.92 * power.b : 1.055 * power.b - 0.055);
 }
 
-float4 PSComposite(float4 position : SV_Position) : SV_Target {
+float4 PSComposite(CompositeVertex input) : SV_Target {
+    g_lowRows = input.lowRows;
+    g_lightRows = input.lightRows;
+    float4 position = input.position;
     float2 size = viewSize();
     float2 uv = position.xy / size;
     float x = 2.0 * uv.x - 1.0;
@@ -238,7 +285,7 @@ float4 PSComposite(float4 position : SV_Position) : SV_Target {
                    sampleBloom(0.5 + (0.5 - uv) * 1.35) * float3(0.035, 0.0245, 0.01225)) * fade;
     }
 
-    float3 c = (colour + bloomStrength * sampleBloom(uv) * bloomWeight) * g_exposure[0].x;
+    float3 c = (colour + bloomStrength * sampleBloom(uv) * bloomWeight) * input.exposure;
     float luminance = dot(c, kLuminance);
     c = max(0.0, luminance + (c - luminance) * viewFloat(172u));
     float aspect = size.x / size.y;

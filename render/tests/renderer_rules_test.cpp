@@ -144,9 +144,10 @@ namespace {
 TEST(ShaderSet, StorageImageFormatPatch) {
     // Header, then OpTypeImage %1 %2 2D 0 0 0 sampled format.
     const uint32_t image = (9u << 16) | 25u;
-    const std::vector<uint32_t> words = {0x07230203, 0x10300, 0, 10, 0,  image, 1, 2, 1, 0, 0, 0, 2, 1,
-                                         image,      3,       2, 1, 0, 0, 0,    1, 1};
-    const std::vector<uint32_t> patched = withStorageImageFormat(words, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+    const std::vector<uint32_t> words = {0x07230203, 0x10300, 0,     10, 0, image, 1, 2, 1, 0, 0, 0,
+                                         2,          1,       image, 3,  2, 1,     0, 0, 0, 1, 1};
+    const std::vector<uint32_t> patched =
+        withStorageImageFormat(words, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
     ASSERT_EQ(patched.size(), words.size());
     EXPECT_EQ(patched[13], kSpirvFormatRgba16f); // storage image
     EXPECT_EQ(patched[22], kSpirvFormatRgba32f); // sampled image
@@ -194,7 +195,7 @@ TEST(Pipelines, WaveVariantsAreChosenTogether) {
         }
     }
     EXPECT_EQ(pipelineProgram(kPipelineSky, false), ShaderId::VSSky);
-    EXPECT_EQ(pipelineProgram(kPipelineCompositeHdr, true), ShaderId::VSFullscreen);
+    EXPECT_EQ(pipelineProgram(kPipelineCompositeHdr, true), ShaderId::VSComposite);
 }
 
 // The processor particles that a frame draws: capped by the capacities and by
@@ -208,12 +209,12 @@ TEST(CpuParticleCounts, CapsByCapacityAndRing) {
     constexpr uint64_t ring = 0x3000000;
     constexpr uint64_t reserve = 0x800000;
     const Case cases[] = {
-        {2000000, 70000, 0, 0x8000000, 1048576, 65536}, // both capacities
-        {2000000, 0, 0, ring, 873813, 0},               // the default ring
-        {100, 5, 0, ring, 100, 5},                      // everything fits
+        {2000000, 70000, 0, 0x8000000, 1048576, 65536},          // both capacities
+        {2000000, 0, 0, ring, 873813, 0},                        // the default ring
+        {100, 5, 0, ring, 100, 5},                               // everything fits
         {2000000, 0, ring - reserve - 48 * 1000, ring, 1000, 0}, // a nearly full ring
-        {2000000, 0, ring - reserve - 47, ring, 0, 0},  // less than one record of room
-        {10, 10, ring - reserve, ring, 0, 10},          // the reserve reached: no sparks, smoke still
+        {2000000, 0, ring - reserve - 47, ring, 0, 0},           // less than one record of room
+        {10, 10, ring - reserve, ring, 0, 10}, // the reserve reached: no sparks, smoke still
         {10, 10, ring, ring, 0, 10},
     };
     for (const Case& c : cases) {
