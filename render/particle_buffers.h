@@ -1,6 +1,6 @@
 #pragma once
-// The 18 particle buffers of the renderer in creation order, and the words
-// of the counter block and the indirect-argument buffer.
+// The particle buffers of the renderer in creation order, and the words of
+// the counter block and the indirect-argument buffers.
 
 #include <cstdint>
 
@@ -25,8 +25,21 @@ enum ParticleBuffer : int {
     kCpuSmokeRecords = 15,
     kIdentityIndices = 16,
     kCpuDrawArguments = 17,
+    // The visible sparks of the output being drawn, prepared for their
+    // drawing: the records with their count and a dispatch over them, the
+    // records left to the rasterizer with the arguments of their draw, and
+    // the tile lists of the splat.
+    kPreparedSparks = 18,
+    kPreparedSparkArguments = 19,
+    kLargeSparks = 20,
+    kLargeSparkArguments = 21,
+    kSparkTileEntries = 22,
+    // The smoke puffs of the output being drawn, prepared for their drawing,
+    // and the arguments of that drawing.
+    kPreparedPuffs = 23,
+    kPreparedPuffArguments = 24,
 };
-inline constexpr int kParticleBufferCount = 18;
+inline constexpr int kParticleBufferCount = 25;
 
 inline constexpr uint32_t kParticleRecordBytes = 48;
 inline constexpr uint32_t kBurstRecordBytes = 176;
@@ -37,6 +50,10 @@ inline constexpr uint64_t kCounterBlockBytes = 64;
 inline constexpr uint64_t kIndirectArgumentBytes = 96;
 inline constexpr uint64_t kExposureStateBytes = 64;
 inline constexpr uint64_t kCpuDrawArgumentBytes = 256;
+inline constexpr uint32_t kPreparedSparkBytes = 40;
+inline constexpr uint32_t kSparkTileSize = 4; // pixels; the splat's tiles are square
+// A spark the splat takes covers at most this many tiles; larger ones are drawn.
+inline constexpr uint32_t kMostSplatTilesPerSpark = 9;
 // The CPU sparks never take the last 8 MiB of the ring.
 inline constexpr uint64_t kRingReserveForDrawing = 0x800000;
 
@@ -62,6 +79,18 @@ inline constexpr uint64_t kArgSparkDraw = 24;
 inline constexpr uint64_t kArgSmokeSimulate = 40;
 inline constexpr uint64_t kArgSmokeSpawn = 52;
 inline constexpr uint64_t kArgSmokeDraw = 64;
+// Where the instance count of a draw record lies within it.
+inline constexpr uint64_t kDrawInstanceCountOffset = 4;
+
+// The prepared sparks' arguments, by byte offset: the number of records,
+// then a dispatch over them (x, 1, 1). The large sparks' arguments are one
+// draw record: six vertices each, one instance.
+inline constexpr uint64_t kArgPreparedRecords = 0;
+inline constexpr uint64_t kArgPreparedDispatch = 4;
+inline constexpr uint64_t kPreparedSparkArgumentBytes = 16;
+inline constexpr uint64_t kLargeSparkArgumentBytes = 16;
+inline constexpr uint32_t kPreparedPuffBytes = 44;
+inline constexpr uint64_t kPreparedPuffArgumentBytes = 16; // six vertices a puff, one instance
 
 // Counts of the processor particles that fit this frame: all sparks up to
 // the capacity and up to what the ring holds beyond its reserve for drawing,

@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's 23 pipelines in their fixed order, the static samplers and
+// The renderer's 28 pipelines in their fixed order, the static samplers and
 // the two indirect-argument layouts.
 
 #include "gpu/vulkan.h"
@@ -33,8 +33,13 @@ enum PipelineIndex : int {
     kPipelineOverlaySdr = 20,
     kPipelineOverlayHdr = 21,
     kPipelineSky = 22,
+    kPipelineSparkPrepare = 23,
+    kPipelineSparkTileScan = 24,
+    kPipelineSparkScatter = 25,
+    kPipelineSparkSplat = 26,
+    kPipelineSmokePrepare = 27,
 };
-inline constexpr int kPipelineCount = 23;
+inline constexpr int kPipelineCount = 28;
 
 // Static samplers s0 (linear, clamp), s1 (point, clamp), s2 (linear, wrap).
 inline constexpr int kStaticSamplerCount = 3;

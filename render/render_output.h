@@ -85,6 +85,11 @@ struct RenderOutput {
     GpuTexture persistence[2];
     int32_t persistenceIndex = 0;
     bool historyValid = false;
+    // The spark splat's tiles over the scene target: a count and a list
+    // offset for each.
+    GpuBuffer sparkTiles;
+    int32_t sparkTileColumns = 0;
+    int32_t sparkTileRows = 0;
     GpuTexture bloomDown[kBloomLevels];
     GpuTexture bloomUp[kBloomLevels];
     VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};

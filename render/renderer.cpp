@@ -110,6 +110,9 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
         }
         return false;
     }
+    if (!probeHalfFloatBlending()) {
+        logMessage(L"renderer: the half-float blending could not be probed; sums are rounded to nearest");
+    }
     buildFontAtlas();
     buildNoiseTexture();
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",

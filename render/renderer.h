@@ -213,7 +213,7 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
-    // The static samplers, the 23 pipelines (wave or plain variants as
+    // The static samplers, the 28 pipelines (wave or plain variants as
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
     bool createPipelines(std::wstring* error);
@@ -231,6 +231,12 @@ class Renderer {
     // Copies processor-simulated particles for drawing (after simulate).
     void uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
                             uint64_t smokeCount);
+    // Views of the prepared sparks and puffs and their buffers, and of the
+    // particle counts the preparations read.
+    bool createPreparedSparkViews();
+    // Sets `halfFloatBlendTruncates` from a blend the device does; false
+    // when it could not (the field keeps its value). Between frames only.
+    bool probeHalfFloatBlending();
     // An indirect dispatch of the currently bound compute tables.
     void dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset);
 
@@ -284,6 +290,13 @@ class Renderer {
     uint32_t cpuSparkCount = 0;
     uint32_t cpuSmokeCount = 0;
     uint32_t aliveIndex = 0;              // the ping-pong index: which list the simulation reads
+    uint32_t recentSparkEmission[2] = {}; // sparks emitted by this frame's and the last frame's simulation
+    // From this many expected sparks on, the small ones are added by tiles;
+    // fewer are cheaper drawn.
+    uint64_t splatFromSparks = 4096;
+    // The device's additive blending rounds half-float sums toward zero
+    // (else to nearest); the splat rounds its sums alike.
+    bool halfFloatBlendTruncates = false;
     UploadAllocation simConstantsAddress; // this frame's, for the spark draws
     VkQueryPool queryHeap = VK_NULL_HANDLE;
     GpuBuffer timestampReadback[kFrameSlots];
@@ -339,6 +352,31 @@ class Renderer {
     void dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t groupsY);
     void drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
                    const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount);
+    // The splat's tile table of a new scene target (missing when it could not be had).
+    void createSparkTiles(RenderOutput& output);
+    // Zeroes the record and large-spark counts before an output's sparks,
+    // and its tile counts when they are used.
+    void resetSparkCounts(RenderOutput& output, bool splat);
+    // About how many sparks this frame draws: the simulated ones as last read
+    // back with those made since, and the uploaded ones.
+    uint64_t expectedSparks() const;
+    // Whether the small sparks of this frame go by tiles: only where the
+    // tiles exist and enough sparks make the passes worth their cost.
+    bool splatsSparks(const RenderOutput& output) const;
+    // The sparks of one output whose scaled view constants are `sceneView`:
+    // the visible ones as records, the small ones added into the scene target
+    // when `splat` (both outside a render pass; the splat writes every pixel),
+    // then the drawing of the others, or of all when not `splat` (inside the
+    // scene target's pass).
+    void prepareSparks(RenderOutput& output, const UploadAllocation& sceneView,
+                       const UploadAllocation& simulation, bool splat);
+    void splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
+    void drawLargeSparks(const UploadAllocation& sceneView, bool splat);
+    // The puffs of one output whose scaled view constants are `smokeView` as
+    // records (outside a render pass), then their drawing (inside the smoke
+    // target's pass).
+    void prepareSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
+    void drawPreparedSmoke(const UploadAllocation& smokeView);
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);

@@ -109,31 +109,15 @@ void Renderer::dispatch2d(const GpuProgram& program, uint32_t groupsX, uint32_t 
 
 void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddress,
                          const UploadAllocation& sceneView, const void* sprites, uint32_t spriteCount) {
-    GpuBuffer* b = particleBuffers;
-    const ParticleBuffer sparkList = aliveIndex == 0 ? kSparkAliveA : kSparkAliveB; // the list written last
-    for (int i : {kSparkRecords, sparkList, kBurstTable, kCpuSparkRecords, kIdentityIndices}) {
-        transition(b[i], GpuState::NonPixelShaderResource);
+    const bool splat = splatsSparks(output);
+    prepareSparks(output, sceneView, simConstantsAddress.valid() ? simConstantsAddress : viewAddress, splat);
+    if (splat) {
+        splatSparks(output, sceneView);
     }
-    transition(b[kIndirectArguments], GpuState::IndirectArgument);
-    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
     transition(output.sceneTarget, GpuState::RenderTarget);
-    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, true);
-
-    const GpuProgram& sparks = pipelines[kPipelineSparks];
-    setConstants(BindPoint::Graphics, 0, simConstantsAddress.valid() ? simConstantsAddress : viewAddress);
-    setConstants(BindPoint::Graphics, 1, sceneView);
-    setConstants(BindPoint::Graphics, 2, sceneView);
-    const uint32_t gpuSparks[] = {b[kSparkRecords].srvSlot, b[sparkList].srvSlot, b[kBurstTable].srvSlot};
-    bindTables(BindPoint::Graphics, gpuSparks, {});
-    useGraphics(sparks);
-    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSparkDraw, 1, kDrawArgumentStride);
-    if (cpuSparkCount > 0) {
-        const uint32_t cpuSparks[] = {b[kCpuSparkRecords].srvSlot, b[kIdentityIndices].srvSlot,
-                                      b[kBurstTable].srvSlot};
-        bindTables(BindPoint::Graphics, cpuSparks, {});
-        useGraphics(sparks);
-        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, 0, 1, kDrawArgumentStride);
-    }
+    // The splat wrote every pixel; without it the pass starts from black.
+    beginTargetPass(output.sceneFramebuffer, pipelines[kPipelineSparks], output.sceneTarget, !splat);
+    drawLargeSparks(sceneView, splat);
     if (spriteCount > 0) {
         const uint64_t bytes = static_cast<uint64_t>(spriteCount) * kSkySpriteBytes;
         const UploadAllocation records = allocUpload(bytes, kSkyPointRecordAlignment);
@@ -152,39 +136,15 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
 
 void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView,
                          const OutputParams& params) {
-    GpuBuffer* b = particleBuffers;
-    const ParticleBuffer smokeList = aliveIndex == 0 ? kSmokeAliveA : kSmokeAliveB;
-    for (int i : {kSmokeRecords, smokeList, kCpuSmokeRecords, kIdentityIndices}) {
-        transition(b[i], GpuState::NonPixelShaderResource);
-    }
-    transition(b[kIndirectArguments], GpuState::IndirectArgument);
-    transition(b[kCpuDrawArguments], GpuState::IndirectArgument);
     transition(output.smokeTarget, GpuState::RenderTarget);
     transition(output.bloomUp[2], kShaderRead); // the previous frame's bloom lights the smoke
     if (output.smokeFramebuffer == VK_NULL_HANDLE) {
         writeTimestamp(3);
         return;
     }
+    prepareSmoke(output, smokeView, params);
     beginTargetPass(output.smokeFramebuffer, pipelines[kPipelineSmoke], output.smokeTarget, true);
-    PassConstants pass;
-    pass.i0[0] = params.smokeLighting ? 1 : 0;
-    pass.f0[0] = params.smoke;
-    setConstants(BindPoint::Graphics, 1, smokeView);
-    setConstants(BindPoint::Graphics, 2, passConstants(pass));
-    const GpuProgram& smoke = pipelines[kPipelineSmoke];
-    const uint32_t gpuSmoke[] = {b[kSmokeRecords].srvSlot, b[smokeList].srvSlot, kNoSlot,
-                                 output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
-    bindTables(BindPoint::Graphics, gpuSmoke, {});
-    useGraphics(smoke);
-    drawFn.drawIndirect(commandList, b[kIndirectArguments].resource, kArgSmokeDraw, 1, kDrawArgumentStride);
-    if (cpuSmokeCount > 0) {
-        const uint32_t cpuSmoke[] = {b[kCpuSmokeRecords].srvSlot, b[kIdentityIndices].srvSlot, kNoSlot,
-                                     output.bloomUp[2].srvSlot, noiseTexture.srvSlot};
-        bindTables(BindPoint::Graphics, cpuSmoke, {});
-        useGraphics(smoke);
-        drawFn.drawIndirect(commandList, b[kCpuDrawArguments].resource, kDrawArgumentStride, 1,
-                            kDrawArgumentStride);
-    }
+    drawPreparedSmoke(smokeView);
     endTargetPass();
     writeTimestamp(3);
 }

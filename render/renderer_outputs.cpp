@@ -198,6 +198,7 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
         destroyTexture(texture);
     }
     destroyTexture(output.smokeTarget);
+    destroyBuffer(output.sparkTiles);
     for (int i = 0; i < kBloomLevels; ++i) {
         destroyFramebuffer(device, drawFn, output.bloomDownFramebuffers[i]);
         destroyFramebuffer(device, drawFn, output.bloomUpFramebuffers[i]);
@@ -236,8 +237,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
     }
     releaseOutputTargets(output);
     const OutputTargetSizes sizes = outputTargetSizes(output.width, output.height, renderScale, smokeScale);
-    output.sceneTarget =
-        createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::RenderTarget);
+    // The sparks are added into the scene target by compute passes as well.
+    output.sceneTarget = createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat,
+                                       TextureUse::RenderTarget | TextureUse::UnorderedAccess);
+    createSparkTiles(output);
     for (GpuTexture& texture : output.persistence) {
         texture =
             createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::UnorderedAccess);

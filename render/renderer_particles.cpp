@@ -57,6 +57,13 @@ bool Renderer::createParticleBuffers() {
         {m * kParticleRecordBytes, BufferUse::ShaderRead},
         {identityCount * 4, BufferUse::ShaderRead},
         {kCpuDrawArgumentBytes, BufferUse::ShaderRead},
+        {n * kPreparedSparkBytes, BufferUse::UnorderedAccess},
+        {kPreparedSparkArgumentBytes, BufferUse::UnorderedAccess},
+        {n * 4, BufferUse::UnorderedAccess},
+        {kLargeSparkArgumentBytes, BufferUse::UnorderedAccess},
+        {n * kMostSplatTilesPerSpark * 4, BufferUse::UnorderedAccess},
+        {m * kPreparedPuffBytes, BufferUse::UnorderedAccess},
+        {kPreparedPuffArgumentBytes, BufferUse::UnorderedAccess},
     };
     bool allCreated = true;
     for (int i = 0; i < kParticleBufferCount; ++i) {
@@ -88,18 +95,44 @@ bool Renderer::createParticleBuffers() {
             createStructuredUav(b[kExposureState], 4, 16) && createStructuredSrv(b[kExposureState], 4, 16) &&
             createStructuredSrv(b[kCpuSparkRecords], kParticleRecordBytes, n32) &&
             createStructuredSrv(b[kCpuSmokeRecords], kParticleRecordBytes, m32) &&
-            createStructuredSrv(b[kIdentityIndices], 4, static_cast<uint32_t>(identityCount));
+            createStructuredSrv(b[kIdentityIndices], 4, static_cast<uint32_t>(identityCount)) &&
+            createPreparedSparkViews();
     if (!views) {
         return false;
     }
     std::vector<uint32_t> identity(identityCount);
     std::iota(identity.begin(), identity.end(), 0u);
-    if (!uploadBufferNow(b[kIdentityIndices], identity.data(), identity.size() * 4)) {
+    // Every output starts the counts from zero; the other words stay.
+    const uint32_t preparedArguments[4] = {0, 0, 1, 1};
+    const uint32_t preparedDraw[4] = {0, 1, 0, 0};
+    if (!uploadBufferNow(b[kIdentityIndices], identity.data(), identity.size() * 4) ||
+        !uploadBufferNow(b[kPreparedSparkArguments], preparedArguments, sizeof preparedArguments) ||
+        !uploadBufferNow(b[kLargeSparkArguments], preparedDraw, sizeof preparedDraw) ||
+        !uploadBufferNow(b[kPreparedPuffArguments], preparedDraw, sizeof preparedDraw)) {
         return false;
     }
     needsParticleInit = true;
     aliveIndex = 0;
     return true;
+}
+
+bool Renderer::createPreparedSparkViews() {
+    GpuBuffer* b = particleBuffers;
+    const uint32_t drawWords = static_cast<uint32_t>(kIndirectArgumentBytes / 4);
+    // The preparations read the particle counts from both draw-argument buffers.
+    const uint32_t n = desc.sparkCapacity;
+    return createStructuredUav(b[kPreparedSparks], kPreparedSparkBytes, n) &&
+           createStructuredSrv(b[kPreparedSparks], kPreparedSparkBytes, n) &&
+           createRawUav(b[kPreparedSparkArguments]) &&
+           createStructuredSrv(b[kPreparedSparkArguments], 4, 4) &&
+           createStructuredUav(b[kLargeSparks], 4, n) && createStructuredSrv(b[kLargeSparks], 4, n) &&
+           createRawUav(b[kLargeSparkArguments]) &&
+           createStructuredUav(b[kSparkTileEntries], 4, n * kMostSplatTilesPerSpark) &&
+           createStructuredSrv(b[kSparkTileEntries], 4, n * kMostSplatTilesPerSpark) &&
+           createStructuredUav(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
+           createStructuredSrv(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
+           createRawUav(b[kPreparedPuffArguments]) && createStructuredSrv(b[kIndirectArguments], 4, drawWords) &&
+           createStructuredSrv(b[kCpuDrawArguments], 4, static_cast<uint32_t>(kCpuDrawArgumentBytes / 4));
 }
 
 void Renderer::dispatchIndirect(const GpuProgram& program, GpuBuffer& arguments, uint64_t offset) {
@@ -118,6 +151,8 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
     constants.smokeCapacity = desc.smokeCapacity;
     constants.sparkRequestCount = sparkRequests;
     constants.sparkEmitThreads = work.frameEmitters;
+    recentSparkEmission[1] = recentSparkEmission[0];
+    recentSparkEmission[0] = work.frameEmitters;
     constants.smokeRequestCount = smokeRequests;
     constants.smokeEmitThreads = work.frameSmoke;
     constants.sparkRequestCapacity = desc.sparkRequestCapacity;

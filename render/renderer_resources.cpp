@@ -74,6 +74,14 @@ bool Renderer::runImmediate(const std::function<void(VkCommandBuffer)>& work) {
 }
 
 bool Renderer::zeroNewBuffer(GpuBuffer& buffer) {
+    if (listOpen) {
+        // Buffers made while a frame is recorded are zeroed in that frame.
+        transition(buffer, GpuState::CopyDest);
+        flushBarriers();
+        device.fn->vkCmdFillBuffer(commandList, buffer.resource, 0, VK_WHOLE_SIZE, 0);
+        transition(buffer, GpuState::Common);
+        return true;
+    }
     return runImmediate([&](VkCommandBuffer commands) {
         transition(buffer, GpuState::CopyDest);
         flushBarriers();

@@ -12,6 +12,10 @@
 #include "cs_init_spv.h"
 #include "cs_persist_spv.h"
 #include "cs_prep_requests_spv.h"
+#include "cs_prepare_smoke_spv.h"
+#include "cs_prepare_sparks_spv.h"
+#include "cs_scan_spark_tiles_spv.h"
+#include "cs_scatter_sparks_spv.h"
 #include "cs_simulate_spv.h"
 #include "cs_simulate_wave_spv.h"
 #include "cs_sky_background_spv.h"
@@ -24,6 +28,8 @@
 #include "cs_smoke_spawn_requests_spv.h"
 #include "cs_spawn_requests_spv.h"
 #include "cs_spawn_requests_wave_spv.h"
+#include "cs_splat_sparks_spv.h"
+#include "cs_splat_sparks_wave_spv.h"
 #include "ps_bloom_down_spv.h"
 #include "ps_bloom_up_double_spv.h"
 #include "ps_bloom_up_spv.h"
@@ -82,6 +88,12 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"PSBloomUpDouble", k_ps_bloom_up_double_spirv},
     {"VSComposite", k_vs_composite_spirv},
     {"VSBloom", k_vs_bloom_spirv},
+    {"CSPrepareSparks", k_cs_prepare_sparks_spirv},
+    {"CSScanSparkTiles", k_cs_scan_spark_tiles_spirv},
+    {"CSScatterSparks", k_cs_scatter_sparks_spirv},
+    {"CSSplatSparks", k_cs_splat_sparks_spirv},
+    {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
+    {"CSPrepareSmoke", k_cs_prepare_smoke_spirv},
 };
 
 constexpr uint32_t kOpCapability = 17;

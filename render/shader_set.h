@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 30
-// entry points, three of them in a wave and a plain variant.
+// The renderer's compiled shader programs, embedded in the executable: 35
+// entry points, four of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -42,8 +42,14 @@ enum class ShaderId : int {
     PSBloomUpDouble,
     VSComposite,
     VSBloom,
+    CSPrepareSparks,
+    CSScanSparkTiles,
+    CSScatterSparks,
+    CSSplatSparks,
+    CSSplatSparksWave,
+    CSPrepareSmoke,
 };
-inline constexpr int kShaderProgramCount = 33;
+inline constexpr int kShaderProgramCount = 39;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -128,6 +128,33 @@ struct SmokeEmitter {
     float reserved;
 };
 
+// One visible spark as its drawing needs it, prepared once per spark and
+// output: the streak's tail in target pixels, its unit direction, its length
+// and the quad's half-width in pixels, the Gaussian factor 0.5 / sigma^2 and
+// the colour with every weight applied.
+struct PreparedSpark {
+    float tailX, tailY;
+    float directionX, directionY;
+    float length;
+    float halfWidth;
+    float falloff;
+    float r, g, b;
+};
+
+// One smoke puff as its drawing needs it, prepared once per puff and
+// output: the square's centre and half-size in target pixels, the light
+// colour, the opacity, the noise texture offset, the age and the cosine and
+// sine of the noise's rotation.
+struct PreparedPuff {
+    float centreX, centreY;
+    float radius;
+    float r, g, b;
+    float opacity;
+    float textureOffset;
+    float age;
+    float turnCos, turnSin;
+};
+
 // Counter block words, as byte offsets.
 static const uint kFreeSparks = 8;
 static const uint kSparkRequests = 12;

@@ -35,6 +35,12 @@ set(VL_SHADER_PROGRAMS
     "ps_overlay|overlay|PSOverlay|frag|0"
     "cs_sky_background|sky_background|CSSkyBackground|comp|0"
     "cs_skyline|sky_background|CSSkyline|comp|0"
+    "cs_prepare_sparks|spark_prepare|CSPrepareSparks|comp|0"
+    "cs_scan_spark_tiles|spark_tiles|CSScanSparkTiles|comp|0"
+    "cs_scatter_sparks|spark_tiles|CSScatterSparks|comp|0"
+    "cs_splat_sparks|spark_tiles|CSSplatSparks|comp|0"
+    "cs_splat_sparks_wave|spark_tiles|CSSplatSparks|comp|1"
+    "cs_prepare_smoke|smoke_prepare|CSPrepareSmoke|comp|0"
 )
 
 function(vl_compile_shader_set target)

@@ -1,153 +1,45 @@
-// Sparks as motion-streaked Gaussian dots of light, added into the scene
-// target. One instance per living spark, four vertices as a strip.
+// Sparks drawn as motion-streaked Gaussian dots of light added into the
+// scene target: those too large for the tiled splat, or all of them in a
+// frame without it, listed by `largeSparks`. Their per-spark work was done by
+// CSPrepareSparks; the vertex stage only places the corners of each record's
+// quad, six vertices (two triangles) per spark, found from the vertex index
+// alone. A culled record makes no pixels.
 #include "drawing.hlsli"
 
-StructuredBuffer<Particle> sparks : register(t0);
-StructuredBuffer<uint> indices : register(t1);
-StructuredBuffer<Burst> bursts : register(t2);
+StructuredBuffer<PreparedSpark> prepared : register(t0);
+StructuredBuffer<uint> largeSparks : register(t1);
 
 struct SparkVertex {
     float4 position : SV_Position;
-    float3 colour : COLOR;
-    float2 quad : TEXCOORD0;   // pixels along the streak and across it
-    float2 streak : TEXCOORD1; // streak length in pixels, 0.5 / sigma^2
+    nointerpolation float3 colour : COLOR;
+    float2 quad : TEXCOORD0;                   // pixels along the streak and across it
+    nointerpolation float2 streak : TEXCOORD1; // streak length in pixels, 0.5 / sigma^2
 };
 
-static const uint kSwitchStrobe = 1u << 3;
-static const uint kSwitchFlicker = 1u << 5;
-static const uint kSwitchColourChange = 1u << 7;
-static const uint kBurstStrobe = 1u << 5;
-static const uint kBurstColourChange = 1u << 8;
-static const uint kBurstSlowFade = 1u << 12;
-static const float kMaxStreak = 400.0;
+static const uint kVerticesPerSpark = 6u;
 
-struct SparkLight {
-    float3 colour;
-    float intensity;
-    float size; // metres
-};
-
-SparkLight starLight(Particle p, Burst e, bool secondary, float sizeFactor) {
-    float age = p.age;
-    float life = p.lifetime;
-    SparkLight light;
-    float3 primary = float3(e.colourR, e.colourG, e.colourB);
-    light.colour = secondary ? float3(e.secondaryR, e.secondaryG, e.secondaryB) : primary;
-    if (!secondary && (e.flags & kBurstColourChange) != 0u && (g_effectSwitches & kSwitchColourChange) != 0u) {
-        float3 second = float3(e.changeR, e.changeG, e.changeB);
-        light.colour = primary + (second - primary) * smoothUnit(saturate((age + 0.05 - e.changeTime) * 10.0));
+SparkVertex VSSpark(uint v : SV_VertexID) {
+    PreparedSpark s = prepared[largeSparks[v / kVerticesPerSpark]];
+    if (!(s.halfWidth > 0.0)) {
+        SparkVertex culled = (SparkVertex)0;
+        culled.position = kCulledPosition;
+        return culled;
     }
-    float fade = (e.flags & kBurstSlowFade) != 0u ? 0.45 : 0.12;
-    float envelope = smoothUnit(saturate(age / max(e.fadeIn, 0.001))) *
-                     saturate((life - age) / (life * fade)) * (0.85 + 0.3 * saturate(age / (0.3 * life)));
-    if ((g_effectSwitches & kSwitchFlicker) != 0u && e.flicker > 0.0) {
-        envelope *= max(0.0, 1.0 + e.flicker * (0.6 * valueNoise1d(18.0 * age, p.seed) +
-                                                0.4 * valueNoise1d(47.0 * age, p.seed ^ 119u)));
-    }
-    if ((e.flags & kBurstStrobe) != 0u && (g_effectSwitches & kSwitchStrobe) != 0u && !secondary) {
-        envelope *= frac(e.strobeRate * age + float(p.seed & 255u) / 255.0) < 0.28 ? 2.62 : 0.02;
-    }
-    light.intensity = envelope * (secondary ? e.secondaryBrightness : e.brightness);
-    light.size = sizeFactor * (secondary ? e.secondarySize : e.size);
-    return light;
-}
-
-SparkLight sparkLight(Particle p, Burst e) {
-    uint kind = (p.flags >> 16) & 3u;
-    bool secondary = (p.flags & (1u << 20)) != 0u;
-    bool brightTrail = (p.flags & (1u << 22)) != 0u;
-    bool glitter = (p.flags & (1u << 23)) != 0u;
-    float sizeFactor = highHalf(p.effectAndSize);
-    float t = saturate(p.age / max(p.lifetime, 0.001));
-    float3 trail = float3(e.trailR, e.trailG, e.trailB);
-    SparkLight light;
-    if (kind == 0u) {
-        light = starLight(p, e, secondary, sizeFactor);
-    } else if (kind == 1u) {
-        light.colour = float3(trail.r, trail.g * exp(-1.3 * t), trail.b * exp(-3.0 * t));
-        light.intensity = e.trailBrightness * (brightTrail ? 1.4 : 1.0) * pow(1.0 - t, 1.6) *
-                          (0.75 + 0.25 * valueNoise1d(30.0 * p.age, p.seed));
-        light.size = 0.35 * sizeFactor * e.size;
-    } else if (kind == 2u) {
-        float effectTime = lowHalf(p.effectAndSize);
-        if (p.age < effectTime) {
-            light.colour = trail;
-            light.intensity = glitter ? 0.12 * e.trailBrightness : 0.0;
-            light.size = 0.25 * e.size;
-        } else {
-            float t2 = saturate((p.age - effectTime) / max(p.lifetime - effectTime, 0.001));
-            light.colour = glitter ? float3(1.0, 0.93, 0.78) : float3(1.0, 0.97, 0.90);
-            light.intensity = e.flashBrightness * (glitter ? 0.6 : 1.0) * exp(-3.0 * t2);
-            light.size = 0.5 * sizeFactor * e.size;
-        }
-    } else {
-        light.colour = float3(1.0, 0.95, 0.88);
-        light.intensity = e.flashBrightness * exp(-5.0 * t) * (1.0 - t);
-        light.size = sizeFactor * e.size;
-    }
-    return light;
-}
-
-SparkVertex culledSpark() {
-    SparkVertex o;
-    o.position = kCulledPosition;
-    o.colour = float3(0.0, 0.0, 0.0);
-    o.quad = float2(0.0, 0.0);
-    o.streak = float2(0.0, 0.0);
-    return o;
-}
-
-SparkVertex VSSpark(uint v : SV_VertexID, uint instance : SV_InstanceID) {
-    Particle p = sparks[indices[instance]];
-    Burst e = bursts[p.flags & 0xFFFFu];
-    SparkLight light = sparkLight(p, e);
-    float3 rgb = light.colour * light.intensity * highHalf(p.carryAndBrightness);
-
-    float3 position = positionOf(p);
-    float3 d = position - cameraPosition();
-    float q = max(dot(d, d), 1.0);
-    float extinction = exp(-sqrt(q) * viewFloat(60u));
-    float l = dot(rgb, kLuminance);
-    if (exposureScale() * l / q * extinction < 0.00001) {
-        return culledSpark();
-    }
-
-    bool headDrawable;
-    bool tailDrawable;
-    float2 head = projectToPixel(position, headDrawable);
-    float streakSeconds = viewFloat(104u) * viewFloat(52u);
-    float2 tail = projectToPixel(position - velocityOf(p) * streakSeconds, tailDrawable);
-    if (!headDrawable || !tailDrawable) {
-        return culledSpark();
-    }
-    float2 s = head - tail;
-    float len = length(s);
-    if (len > kMaxStreak) {
-        tail = head - s * (kMaxStreak / len);
-        len = kMaxStreak;
-    }
-    float2 w = len > 0.001 ? (head - tail) / len : float2(1.0, 0.0);
-
-    float sigma = max(0.5 * max(2.0 * light.size * pixelsPerUnit() / sqrt(q), viewFloat(56u)), 0.55);
-    float m = 2.8 * sigma + 0.5;
-    float2 size = viewSize();
-    float2 low = min(head, tail) - m;
-    float2 high = max(head, tail) + m;
-    if (high.x < 0.0 || high.y < 0.0 || low.x > size.x || low.y > size.y) {
-        return culledSpark();
-    }
-
-    float along = (v & 1u) != 0u ? len + m : -m;
-    float across = (v & 2u) != 0u ? m : -m;
-    float2 pixel = tail + along * w + across * float2(-w.y, w.x);
-    float spread = sigma * 2.5066283; // sigma * sqrt(2 pi)
-    float weight = 1.0 / (spread * (spread + len));
+    // Triangles (0, 1, 2) and (3, 2, 1) of the quad whose corner bit 0 is the
+    // far end of the streak and bit 1 the upper side.
+    uint i = v % kVerticesPerSpark;
+    uint corner = i < 3u ? i : kVerticesPerSpark - i;
+    float m = s.halfWidth;
+    float along = (corner & 1u) != 0u ? s.length + m : -m;
+    float across = (corner & 2u) != 0u ? m : -m;
+    float2 w = float2(s.directionX, s.directionY);
+    float2 pixel = float2(s.tailX, s.tailY) + along * w + across * float2(-w.y, w.x);
 
     SparkVertex o;
     o.position = pixelToClip(pixel);
-    o.colour = rgb * weight * extinction * exposureScale() / q;
+    o.colour = float3(s.r, s.g, s.b);
     o.quad = float2(along, across);
-    o.streak = float2(len, 0.5 / (sigma * sigma));
+    o.streak = float2(s.length, s.falloff);
     return o;
 }
 
@@ -157,3 +49,4 @@ float4 PSSpark(SparkVertex i) : SV_Target {
     float d2 = along * along + i.quad.y * i.quad.y;
     return float4(i.colour * exp(-i.streak.y * d2), 0.0);
 }
+

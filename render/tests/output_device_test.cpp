@@ -71,6 +71,8 @@ class OutputDeviceTest : public test::OutputDeviceFixture {
         }
         ASSERT_TRUE(renderer->endFrame());
     }
+
+    void checkSparkPicture(bool splat, int height);
 };
 
 TEST_F(OutputDeviceTest, NoiseTextureHoldsTheNoiseTexels) {
@@ -497,6 +499,301 @@ TEST_F(OutputDeviceTest, SparksAreDotsOrStreaksWhereTheyAreSeen) {
         } else {
             EXPECT_LE(std::abs(wide - tall), 1);
         }
+    }
+}
+
+// The scene a set of flash sparks (just born, burst slot 0) gives on the
+// plain view, by the drawing's formulas: each spark a quad around its
+// streak, lit by a Gaussian of the distance from the streak where a pixel's
+// centre lies inside the quad.
+struct SceneModel {
+    int width = 0, height = 0;
+    float flashBrightness = 0.0f, burstSize = 0.0f, streakSeconds = 0.0f;
+
+    float project(const float world[3], float& y) const {
+        const float d[3] = {world[0], world[1] - 1.7f, world[2]};
+        const float h = std::sqrt(d[0] * d[0] + d[2] * d[2]);
+        const float a = std::atan2(d[0], d[2]); // view centre 0, half width 1
+        y = (0.5f - 0.5f * (d[1] / std::max(h, 0.001f)) / 0.5f) * static_cast<float>(height);
+        return (0.5f + 0.5f * a) * static_cast<float>(width);
+    }
+
+    // Adds the spark to `rgb` and counts it in `touches` for the pixels it lights.
+    void add(const Particle& p, std::vector<float>& rgb, std::vector<int>& touches) const {
+        const float d[3] = {p.position[0], p.position[1] - 1.7f, p.position[2]};
+        const float q = std::max(d[0] * d[0] + d[1] * d[1] + d[2] * d[2], 1.0f);
+        const float extinction = std::exp(-std::sqrt(q) / 9000.0f);
+        const float tailWorld[3] = {p.position[0] - p.velocity[0] * streakSeconds,
+                                    p.position[1] - p.velocity[1] * streakSeconds,
+                                    p.position[2] - p.velocity[2] * streakSeconds};
+        float hy = 0.0f, ty = 0.0f;
+        const float hx = project(p.position, hy);
+        float tx = project(tailWorld, ty);
+        float len = std::hypot(hx - tx, hy - ty);
+        const float wx = len > 0.001f ? (hx - tx) / len : 1.0f;
+        const float wy = len > 0.001f ? (hy - ty) / len : 0.0f;
+        const float ppu = static_cast<float>(width) / 2.0f;
+        const float sigma = std::max(0.5f * std::max(2.0f * burstSize * ppu / std::sqrt(q), 1.1f), 0.55f);
+        const float m = 2.8f * sigma + 0.5f;
+        const float spread = sigma * 2.5066283f;
+        const float weight = flashBrightness / (spread * (spread + len)) * extinction * 5000000.0f / q;
+        const float colour[3] = {weight, 0.95f * weight, 0.88f * weight};
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const float rx = static_cast<float>(x) + 0.5f - tx;
+                const float ry = static_cast<float>(y) + 0.5f - ty;
+                const float along = rx * wx + ry * wy;
+                const float across = -rx * wy + ry * wx;
+                if (along < -m || along > len + m || std::abs(across) > m) {
+                    continue;
+                }
+                const float beyond = along - std::clamp(along, 0.0f, len);
+                const float g = std::exp(-0.5f / (sigma * sigma) * (beyond * beyond + across * across));
+                touches[static_cast<size_t>(y * width + x)] += 1;
+                for (int c = 0; c < 3; ++c) {
+                    rgb[static_cast<size_t>(y * width + x) * 3 + c] += colour[c] * g;
+                }
+            }
+        }
+    }
+
+    // A spark 100 m away whose streak runs from pixel (tx, ty) to (x, y).
+    Particle sparkAt(float x, float y, float tx, float ty) const {
+        auto world = [&](float px, float py, float out[3]) {
+            const float a = 2.0f * px / static_cast<float>(width) - 1.0f;
+            const float tanE = (0.5f - py / static_cast<float>(height)) * 2.0f * 0.5f;
+            out[0] = 100.0f * std::sin(a);
+            out[1] = 1.7f + 100.0f * tanE;
+            out[2] = 100.0f * std::cos(a);
+        };
+        float head[3], tail[3];
+        world(x, y, head);
+        world(tx, ty, tail);
+        Particle p = flashSpark(head[0], head[1], head[2], 0.0f);
+        for (int i = 0; i < 3; ++i) {
+            p.velocity[i] = (head[i] - tail[i]) / streakSeconds;
+        }
+        return p;
+    }
+};
+
+// Output 0 of the model's size, with the burst table holding the model's burst.
+void startSparkScene(Renderer& r, const SceneModel& model) {
+    Burst burst{};
+    burst.size = model.burstSize;
+    burst.flashBrightness = model.flashBrightness;
+    ASSERT_TRUE(r.uploadBufferNow(r.particleBuffers[kBurstTable], &burst, sizeof burst));
+    ASSERT_EQ(r.createOffscreenOutput(model.width, model.height, true), 0);
+}
+
+// Small sparks, added by tiles, and large ones, drawn, both give each pixel
+// what the spark's quad gives it: at tile corners, across the target's
+// edges, along streaks of every slant and in a crowded tile, with the wave
+// programs and with the plain ones; so do all of them drawn, as a frame
+// with few sparks draws them. The taller target has more tiles than the
+// splat has bands, so that each band holds several.
+TEST_F(OutputDeviceTest, SparkPicturesFollowTheirQuadsWhetherSplattedOrDrawn) {
+    for (const bool wave : {true, false}) {
+        for (const bool splat : {true, false}) {
+            for (const int height : {32, 80}) {
+                SCOPED_TRACE(wave ? "wave programs" : "plain programs");
+                SCOPED_TRACE(splat ? "splat" : "drawing");
+                SCOPED_TRACE(height);
+                restartRenderer(wave);
+                checkSparkPicture(splat, height);
+            }
+        }
+    }
+}
+
+void OutputDeviceTest::checkSparkPicture(bool splat, int height) {
+    Renderer& r = *renderer;
+    r.splatFromSparks = splat ? 0 : UINT64_MAX;
+    SceneModel model;
+    model.width = 64;
+    model.height = height;
+    model.flashBrightness = 0.01f;
+    model.burstSize = 0.5f;
+    model.streakSeconds = 0.025f;
+    ASSERT_NO_FATAL_FAILURE(startSparkScene(r, model));
+    const int index = 0;
+    float ambient[3] = {0.0f, 0.0f, 0.0f};
+    ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
+    view.set(104, 1.0f); // motion streaks at 100: 0.025 s
+
+    const float bottom = static_cast<float>(height) - 0.3f;
+    std::vector<Particle> sparks = {
+        model.sparkAt(38.3f, 12.8f, 38.3f, 12.8f),   // a round dot
+        model.sparkAt(16.0f, 8.0f, 16.0f, 8.0f),     // on a corner of four tiles
+        model.sparkAt(0.4f, 20.5f, 0.4f, 20.5f),     // across the left edge
+        model.sparkAt(63.8f, bottom, 63.8f, bottom), // across the bottom right corner
+        model.sparkAt(27.0f, 25.0f, 24.0f, 22.0f),   // a short slanted streak
+        model.sparkAt(58.0f, 6.0f, 20.0f, 3.0f),     // a long streak, too large for the tiles
+        model.sparkAt(-6.0f, 29.0f, 12.0f, 30.0f),   // a streak leaving the target
+    };
+    // A cluster that lists more sparks in its tiles than a wave has lanes.
+    for (int i = 0; i < 70; ++i) {
+        const float x = 45.0f + 0.05f * static_cast<float>(i % 10);
+        const float y = 22.0f + 0.07f * static_cast<float>(i / 10);
+        sparks.push_back(model.sparkAt(x, y, x, y));
+    }
+    ASSERT_TRUE(r.beginFrame());
+    EmissionLists work;
+    SimConstants constants{};
+    r.simulate(work, constants);
+    r.uploadCpuParticles(sparks.data(), sparks.size(), nullptr, 0);
+    r.renderOutput(index, view.bytes, fixedExposure(), nullptr, 0, nullptr, 0);
+    ASSERT_TRUE(r.endFrame());
+    r.waitIdle();
+
+    GpuTexture& scene = r.outputs[0].sceneTarget;
+    ASSERT_EQ(scene.width, model.width);
+    const std::vector<uint8_t> texels =
+        readTexture(scene, static_cast<uint64_t>(model.width) * model.height * 8);
+    const std::vector<uint8_t> largeDraw = readBuffer(r.particleBuffers[kLargeSparkArguments], 16);
+    uint32_t largeVertices = 0;
+    std::memcpy(&largeVertices, largeDraw.data(), 4);
+    const std::vector<uint8_t> prepared = readBuffer(r.particleBuffers[kPreparedSparkArguments], 16);
+    uint32_t records = 0;
+    std::memcpy(&records, prepared.data(), 4);
+    EXPECT_EQ(records, sparks.size()); // every spark is seen, and only once
+    if (splat) {
+        EXPECT_GE(largeVertices, 6u); // the long streaks went to the drawing
+        EXPECT_LE(largeVertices, 12u);
+    } else {
+        EXPECT_EQ(largeVertices, 6 * sparks.size());
+    }
+
+    std::vector<float> expected(static_cast<size_t>(model.width * model.height) * 3, 0.0f);
+    std::vector<int> touches(static_cast<size_t>(model.width * model.height), 0);
+    for (const Particle& spark : sparks) {
+        model.add(spark, expected, touches);
+    }
+    float worst = 0.0f;
+    int worstPixel = -1;
+    for (int i = 0; i < model.width * model.height; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            uint16_t half = 0;
+            std::memcpy(&half, texels.data() + static_cast<size_t>(i) * 8 + static_cast<size_t>(c) * 2, 2);
+            const float want = expected[static_cast<size_t>(i) * 3 + c];
+            // Sparks are added one by one, each sum rounded to a half float
+            // (by up to a step where the device rounds toward zero).
+            const float rounding = static_cast<float>(touches[static_cast<size_t>(i)]) / 1024.0f;
+            const float error = std::abs(halfToFloat(half) - want) / ((0.003f + rounding) * want + 0.0005f);
+            if (error > worst) {
+                worst = error;
+                worstPixel = i;
+            }
+        }
+    }
+    EXPECT_LE(worst, 1.0f) << "pixel " << worstPixel % model.width << ", " << worstPixel / model.width;
+    float total = 0.0f;
+    for (float v : expected) {
+        total += v;
+    }
+    EXPECT_GT(total, 1.0f); // the sparks are bright enough to be compared
+}
+
+// Sparks and puffs drawn again give the same picture bit for bit, however
+// many of them overlap: a paused show's picture stands still.
+TEST_F(OutputDeviceTest, TheSameSparksAndSmokeGiveTheSamePicture) {
+    Renderer& r = *renderer;
+    SceneModel model;
+    model.width = 64;
+    model.height = 32;
+    model.flashBrightness = 0.002f;
+    model.burstSize = 0.5f;
+    model.streakSeconds = 0.025f;
+    ASSERT_NO_FATAL_FAILURE(startSparkScene(r, model));
+    const int index = 0;
+    const float ambient[3] = {1.0f, 1.0f, 1.0f};
+    ViewRecord view = plainView(model.width, model.height, true, 0, ambient);
+    view.set(104, 1.0f);
+    std::vector<Particle> sparks;
+    std::vector<SmokeParticle> puffs;
+    for (int i = 0; i < 3000; ++i) { // fewer than make a frame add them by tiles
+        const float x = 20.0f + 0.01f * static_cast<float>(i % 100);
+        const float y = 10.0f + 0.1f * static_cast<float>(i / 100);
+        sparks.push_back(model.sparkAt(x, y, x - 2.0f, y));
+        SmokeParticle puff{};
+        puff.position[0] = 0.002f * static_cast<float>(i % 50);
+        puff.position[1] = 1.7f;
+        puff.position[2] = 10.0f;
+        puff.age = 1.0f;
+        puff.lifetime = 30.0f;
+        puff.size = 1.0f;
+        puff.density = 0.01f;
+        puff.seed = static_cast<uint32_t>(i);
+        puffs.push_back(puff);
+    }
+    OutputParams params = fixedExposure();
+    params.smokeLighting = false; // the last frame's bloom would light the smoke
+    std::vector<float> first;
+    std::vector<float> firstSmoke;
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(r.beginFrame());
+        EmissionLists work;
+        SimConstants constants{};
+        r.simulate(work, constants);
+        r.uploadCpuParticles(sparks.data(), sparks.size(), puffs.data(), puffs.size());
+        r.renderOutput(index, view.bytes, params, nullptr, 0, nullptr, 0);
+        ASSERT_TRUE(r.endFrame());
+        r.waitIdle();
+        const std::vector<float> scene = readHalfFloatRgb(r.outputs[0].sceneTarget);
+        const std::vector<float> smoke = readHalfFloatRgb(r.outputs[0].smokeTarget);
+        if (frame == 0) {
+            first = scene;
+            firstSmoke = smoke;
+            continue;
+        }
+        EXPECT_TRUE(scene == first) << "frame " << frame;
+        EXPECT_TRUE(smoke == firstSmoke) << "frame " << frame;
+    }
+}
+
+// The simulated sparks and the processor's together may be more than the
+// records there are: the records fill up and the count stops there.
+TEST_F(OutputDeviceTest, PreparedSparksStopAtTheirCapacity) {
+    constexpr uint32_t kCapacity = 4096;
+    for (const bool wave : {true, false}) {
+        SCOPED_TRACE(wave ? "wave programs" : "plain programs");
+        restartRenderer(wave, kCapacity);
+        Renderer& r = *renderer;
+        Burst burst{};
+        burst.size = 0.5f;
+        burst.flashBrightness = 0.01f;
+        const int index = r.createOffscreenOutput(64, 32, true);
+        ASSERT_EQ(index, 0);
+        float ambient[3] = {0.0f, 0.0f, 0.0f};
+        const ViewRecord view = plainView(64, 32, true, 0, ambient);
+
+        EmissionLists work;
+        work.uploads.push_back({0, burst});
+        Emitter request{};
+        request.position = {0.0f, 11.7f, 100.0f}; // in front of the view
+        request.slotAndKind = uint32_t{kSparkFlash} << kSparkKindShift;
+        request.direction = {0.0f, 1.0f, 0.0f};
+        request.pattern = kPatternRandomSphere;
+        request.speed = 1.0f;
+        request.count = kCapacity - 96;
+        request.seed = 5;
+        work.sparkRequests.push_back(request);
+        work.frameEmitters = request.count;
+        const std::vector<Particle> cpuSparks(kCapacity, flashSpark(-5.0f, 6.7f, 100.0f, 0.0f));
+
+        ASSERT_TRUE(r.beginFrame());
+        SimConstants constants{};
+        constants.dt = 1.0f / 60.0f;
+        r.simulate(work, constants);
+        r.uploadCpuParticles(cpuSparks.data(), cpuSparks.size(), nullptr, 0);
+        r.renderOutput(index, view.bytes, fixedExposure(), nullptr, 0, nullptr, 0);
+        ASSERT_TRUE(r.endFrame());
+        r.waitIdle();
+        const std::vector<uint8_t> arguments = readBuffer(r.particleBuffers[kPreparedSparkArguments], 16);
+        uint32_t words[4] = {};
+        std::memcpy(words, arguments.data(), sizeof words);
+        EXPECT_EQ(words[0], kCapacity);
+        EXPECT_EQ(words[1], kCapacity / 256); // the passes over the records cover exactly them
     }
 }
 

@@ -51,9 +51,25 @@ SpriteRecord pointSprite(float x, float y, float pixels, int viewHeight, float b
 
 void OutputDeviceFixture::SetUp() {
     openLogFile(folder.file(L"log.txt"));
+    startRenderer(true, RendererDesc{}.sparkCapacity);
+}
+
+void OutputDeviceFixture::TearDown() {
+    stopRenderer();
+    closeLogFile();
+}
+
+void OutputDeviceFixture::restartRenderer(bool allowWaveOps, uint32_t sparkCapacity) {
+    stopRenderer();
+    startRenderer(allowWaveOps, sparkCapacity);
+}
+
+void OutputDeviceFixture::startRenderer(bool allowWaveOps, uint32_t sparkCapacity) {
     RendererDesc desc;
     ASSERT_TRUE(selectAdapter(L"", false, desc.adapter) || selectAdapter(L"", true, desc.adapter));
     desc.debugLayer = true;
+    desc.allowWaveOps = allowWaveOps;
+    desc.sparkCapacity = sparkCapacity;
     renderer = std::make_unique<Renderer>();
     std::wstring error;
     ASSERT_TRUE(renderer->initialize(desc, &error)) << toNarrow(error);
@@ -64,12 +80,12 @@ void OutputDeviceFixture::SetUp() {
 #endif
 }
 
-void OutputDeviceFixture::TearDown() {
+void OutputDeviceFixture::stopRenderer() {
     renderer.reset();
     if (instance != nullptr) {
         EXPECT_EQ(instance->validationMessages.load(), 0u) << readRaw(folder.file(L"log.txt"));
     }
-    closeLogFile();
+    instance.reset();
 }
 
 std::vector<uint8_t> OutputDeviceFixture::drawAndRead(int index, const ViewRecord& view,
@@ -89,26 +105,46 @@ std::vector<uint8_t> OutputDeviceFixture::drawAndRead(int index, const ViewRecor
     return pixels;
 }
 
-std::vector<uint8_t> OutputDeviceFixture::readTexture(GpuTexture& texture, uint64_t bytes) {
+std::vector<uint8_t> OutputDeviceFixture::readBack(uint64_t bytes,
+                                                   const std::function<void(VkBuffer readback)>& copy) {
     Renderer& r = *renderer;
     GpuBuffer readback;
     EXPECT_EQ(createGpuBuffer(r.device, bytes, GpuHeap::Readback, GpuState::CopyDest, readback), VK_SUCCESS);
-    const uint32_t before = texture.state;
     EXPECT_TRUE(r.runImmediate([&](VkCommandBuffer commands) {
-        r.transition(texture, GpuState::CopySource);
-        r.flushBarriers();
-        VkBufferImageCopy region{};
-        region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
-        region.imageExtent = {static_cast<uint32_t>(texture.width), static_cast<uint32_t>(texture.height), 1};
-        r.device.fn->vkCmdCopyImageToBuffer(commands, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL,
-                                            readback.resource, 1, &region);
-        r.transition(texture, before);
+        copy(readback.resource);
         recordHostReadBarrier(r.device, commands);
     }));
     std::vector<uint8_t> bytesRead(bytes);
     std::memcpy(bytesRead.data(), readback.mapped, bytes);
     destroyGpuBuffer(r.device, readback);
     return bytesRead;
+}
+
+std::vector<uint8_t> OutputDeviceFixture::readBuffer(GpuBuffer& buffer, uint64_t bytes) {
+    Renderer& r = *renderer;
+    const uint32_t before = buffer.state;
+    return readBack(bytes, [&](VkBuffer readback) {
+        r.transition(buffer, GpuState::CopySource);
+        r.flushBarriers();
+        const VkBufferCopy region{0, 0, bytes};
+        r.device.fn->vkCmdCopyBuffer(r.commandList, buffer.resource, readback, 1, &region);
+        r.transition(buffer, before);
+    });
+}
+
+std::vector<uint8_t> OutputDeviceFixture::readTexture(GpuTexture& texture, uint64_t bytes) {
+    Renderer& r = *renderer;
+    const uint32_t before = texture.state;
+    return readBack(bytes, [&](VkBuffer readback) {
+        r.transition(texture, GpuState::CopySource);
+        r.flushBarriers();
+        VkBufferImageCopy region{};
+        region.imageSubresource = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 0, 1};
+        region.imageExtent = {static_cast<uint32_t>(texture.width), static_cast<uint32_t>(texture.height), 1};
+        r.device.fn->vkCmdCopyImageToBuffer(r.commandList, texture.resource,
+                                            VK_IMAGE_LAYOUT_TRANSFER_SRC_OPTIMAL, readback, 1, &region);
+        r.transition(texture, before);
+    });
 }
 
 std::vector<float> OutputDeviceFixture::readHalfFloatRgb(GpuTexture& texture) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,11 +46,16 @@ class OutputDeviceFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // Replaces the renderer (its validation messages checked) by one made
+    // with these creation parameters.
+    void restartRenderer(bool allowWaveOps, uint32_t sparkCapacity = RendererDesc{}.sparkCapacity);
 
     // One frame that draws output `index` and reads its picture back as BGRA.
     std::vector<uint8_t> drawAndRead(int index, const ViewRecord& view, const OutputParams& params,
                                      const void* quads = nullptr, uint32_t quadCount = 0,
                                      const void* sprites = nullptr, uint32_t spriteCount = 0);
+    // The first `bytes` bytes of `buffer`, between frames.
+    std::vector<uint8_t> readBuffer(GpuBuffer& buffer, uint64_t bytes);
     // The texels of `texture` (`bytes` of them), between frames.
     std::vector<uint8_t> readTexture(GpuTexture& texture, uint64_t bytes);
     // The red, green and blue of a half-float texture, texel by texel.
@@ -60,6 +66,12 @@ class OutputDeviceFixture : public ::testing::Test {
     TestFolder folder;
     std::unique_ptr<Renderer> renderer;
     std::shared_ptr<GpuInstance> instance;
+
+  private:
+    void startRenderer(bool allowWaveOps, uint32_t sparkCapacity);
+    void stopRenderer();
+    // `bytes` bytes that `copy` records into the readback buffer, between frames.
+    std::vector<uint8_t> readBack(uint64_t bytes, const std::function<void(VkBuffer readback)>& copy);
 };
 
 } // namespace vl::test

@@ -548,8 +548,9 @@ TEST(RendererPipelines, AllPipelinesExistWithAndWithoutWaveOps) {
         EXPECT_EQ(renderer->waveOpsUsed, allowWave && renderer->report.waveOps);
         for (int i = 0; i < kPipelineCount; ++i) {
             EXPECT_NE(renderer->pipelines[i].pipeline, VK_NULL_HANDLE) << i;
-            // The bloom levels are drawn too.
-            const bool draws = i >= kPipelineSparks || i == kPipelineBloomDown || i == kPipelineBloomUp;
+            // The bloom levels are drawn too; the spark and smoke preparations are compute.
+            const bool draws = (i >= kPipelineSparks && i <= kPipelineSky) || i == kPipelineBloomDown ||
+                               i == kPipelineBloomUp;
             EXPECT_EQ(renderer->pipelines[i].renderPass != VK_NULL_HANDLE, draws) << i;
         }
         EXPECT_EQ(renderer->dispatchSignature.byteStride, 12u);

@@ -188,9 +188,9 @@ TEST(Pipelines, WaveVariantsAreChosenTogether) {
         for (int i = 0; i < kPipelineCount; ++i) {
             const ShaderId id = pipelineProgram(i, wave);
             const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
-                                id == ShaderId::CSSpawnRequestsWave;
-            const bool hasVariant =
-                i == kPipelineSparkSimulate || i == kPipelineSparkEmit || i == kPipelineSparkSpawnRequests;
+                                id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSSplatSparksWave;
+            const bool hasVariant = i == kPipelineSparkSimulate || i == kPipelineSparkEmit ||
+                                    i == kPipelineSparkSpawnRequests || i == kPipelineSparkSplat;
             EXPECT_EQ(isWave, wave && hasVariant) << i;
         }
     }
