@@ -1,7 +1,7 @@
 // The sparks of one output. A compute pass does each spark's work once
-// (light, distance, projection, streak, size), keeps only the sparks that
-// add to the picture, as compact records, and counts them in the tiles of
-// the scene target they cover. The small ones, nearly all of them, are then
+// (light, distance, projection, streak, size) and writes a record for every
+// spark in the order of its list, a culled one marked so; the visible ones
+// are counted in the tiles of the scene target they cover. The small ones, nearly all of them, are then
 // added into the scene target tile by tile by compute passes; the few that
 // cover more tiles are drawn, the vertex stage only placing their quads'
 // corners. The software device runs compute on all its threads but the
