@@ -6,6 +6,8 @@
 
 namespace vl::test {
 
+constexpr int kStartAttempts = 20;
+
 ChildProcess::~ChildProcess() {
     kill();
 }
@@ -20,9 +22,17 @@ bool ChildProcess::start(const std::wstring& program, const std::vector<std::wst
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
-        return false;
+    // Under Wine a start right after a child was killed now and then fails
+    // while the old process is still being torn down; a few tries ride that out.
+    for (int attempt = 0;; ++attempt) {
+        if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                           &startup, &process)) {
+            break;
+        }
+        if (attempt == kStartAttempts - 1) {
+            return false;
+        }
+        Sleep(50);
     }
     CloseHandle(process.hThread);
     handle_ = reinterpret_cast<intptr_t>(process.hProcess);
