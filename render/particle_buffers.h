@@ -38,8 +38,12 @@ enum ParticleBuffer : int {
     // and the arguments of that drawing.
     kPreparedPuffs = 23,
     kPreparedPuffArguments = 24,
+    // The smoke splat's tile lists, the large puffs' list among them, and
+    // the arguments of the large puffs' draw.
+    kPuffTileEntries = 25,
+    kLargePuffArguments = 26,
 };
-inline constexpr int kParticleBufferCount = 25;
+inline constexpr int kParticleBufferCount = 27;
 
 inline constexpr uint32_t kParticleRecordBytes = 48;
 inline constexpr uint32_t kBurstRecordBytes = 176;
@@ -52,6 +56,10 @@ inline constexpr uint64_t kExposureStateBytes = 64;
 inline constexpr uint64_t kCpuDrawArgumentBytes = 256;
 inline constexpr uint32_t kPreparedSparkBytes = 40;
 inline constexpr uint32_t kSparkTileSize = 4; // pixels; the splat's tiles are square
+// The splats' groups are dealt out over this many bands of tiles (see
+// spark_tiles.hlsl): enough that every thread of the software device gets a
+// part of each band.
+inline constexpr uint32_t kSplatBands = 256;
 // A spark the splat takes covers at most this many tiles; larger ones are drawn.
 inline constexpr uint32_t kMostSplatTilesPerSpark = 9;
 // The CPU sparks never take the last 8 MiB of the ring.
@@ -91,10 +99,19 @@ inline constexpr uint64_t kPreparedSparkArgumentBytes = 16;
 inline constexpr uint64_t kLargeSparkArgumentBytes = 16;
 inline constexpr uint32_t kPreparedPuffBytes = 44;
 inline constexpr uint64_t kPreparedPuffArgumentBytes = 16; // six vertices a puff, one instance
+inline constexpr uint64_t kLargePuffArgumentBytes = 16;    // the same, from the list's first entry
+inline constexpr uint32_t kSmokeTileSize = 8;              // pixels; the smoke splat's tiles are square
+// A puff the smoke splat takes covers at most this many tiles; larger ones are drawn.
+inline constexpr uint32_t kMostSplatTilesPerPuff = 36;
 
 // Counts of the processor particles that fit this frame: all sparks up to
 // the capacity and up to what the ring holds beyond its reserve for drawing,
 // all smoke up to its capacity.
+// The tiles of `tileSize` pixels that cover `pixels`.
+inline uint32_t tilesAcross(int32_t pixels, uint32_t tileSize) {
+    return (static_cast<uint32_t>(pixels) + tileSize - 1) / tileSize;
+}
+
 struct CpuParticleCounts {
     uint32_t sparks = 0;
     uint32_t smoke = 0;

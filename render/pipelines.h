@@ -1,5 +1,5 @@
 #pragma once
-// The renderer's 28 pipelines in their fixed order, the static samplers and
+// The renderer's 30 pipelines in their fixed order, the static samplers and
 // the two indirect-argument layouts.
 
 #include "gpu/vulkan.h"
@@ -38,8 +38,10 @@ enum PipelineIndex : int {
     kPipelineSparkScatter = 25,
     kPipelineSparkSplat = 26,
     kPipelineSmokePrepare = 27,
+    kPipelineSmokeScatter = 28,
+    kPipelineSmokeSplat = 29,
 };
-inline constexpr int kPipelineCount = 28;
+inline constexpr int kPipelineCount = 30;
 
 // Static samplers s0 (linear, clamp), s1 (point, clamp), s2 (linear, wrap).
 inline constexpr int kStaticSamplerCount = 3;

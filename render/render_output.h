@@ -90,6 +90,13 @@ struct RenderOutput {
     GpuBuffer sparkTiles;
     int32_t sparkTileColumns = 0;
     int32_t sparkTileRows = 0;
+    // The smoke splat's table over the smoke target (see renderer_smoke.cpp):
+    // its counts and their offsets; each frame's records are cut into
+    // `smokeTileChunks` chunks.
+    GpuBuffer smokeTiles;
+    int32_t smokeTileColumns = 0;
+    int32_t smokeTileRows = 0;
+    uint32_t smokeTileChunks = 0;
     GpuTexture bloomDown[kBloomLevels];
     GpuTexture bloomUp[kBloomLevels];
     VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};

@@ -213,7 +213,7 @@ class Renderer {
     // Uploads single-byte texels, `width` bytes per row, and leaves the
     // texture readable by pixel and non-pixel shaders. Between frames only.
     bool uploadTextureBytesNow(GpuTexture& texture, const uint8_t* texels);
-    // The static samplers, the 28 pipelines (wave or plain variants as
+    // The static samplers, the 30 pipelines (wave or plain variants as
     // `waveOpsUsed` says) and the indirect layouts. Every pipeline is tried;
     // on any failure false with the reason in `error`.
     bool createPipelines(std::wstring* error);
@@ -294,6 +294,9 @@ class Renderer {
     // From this many expected sparks on, the small ones are added by tiles;
     // fewer are cheaper drawn.
     uint64_t splatFromSparks = 4096;
+    // From this many expected puffs on, the small ones are added by tiles;
+    // the splat's passes cost more than they save for fewer.
+    uint64_t splatFromPuffs = 4096;
     // The device's additive blending rounds half-float sums toward zero
     // (else to nearest); the splat rounds its sums alike.
     bool halfFloatBlendTruncates = false;
@@ -372,11 +375,21 @@ class Renderer {
                        const UploadAllocation& simulation, bool splat);
     void splatSparks(RenderOutput& output, const UploadAllocation& sceneView);
     void drawLargeSparks(const UploadAllocation& sceneView, bool splat);
+    // The smoke splat's table of a new smoke target (missing when it could not be had).
+    void createSmokeTiles(RenderOutput& output);
+    // Whether the small puffs of this frame go by tiles: only where the
+    // tiles exist and about `splatFromPuffs` puffs or more are drawn (the
+    // simulated ones as last read back, and the uploaded ones).
+    bool splatsSmoke(const RenderOutput& output) const;
     // The puffs of one output whose scaled view constants are `smokeView` as
-    // records (outside a render pass), then their drawing (inside the smoke
-    // target's pass).
-    void prepareSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
-    void drawPreparedSmoke(const UploadAllocation& smokeView);
+    // records, counted in the smoke tiles when `splat`; then the small ones
+    // added into the smoke target by tiles when `splat` (both outside a
+    // render pass; the splat writes every pixel), then the drawing of the
+    // large ones, or of all when not `splat` (inside the smoke target's pass).
+    void prepareSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params,
+                      bool splat);
+    void splatSmoke(RenderOutput& output, const UploadAllocation& smokeView);
+    void drawLargePuffs(const UploadAllocation& smokeView, bool splat);
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);

@@ -136,15 +136,21 @@ void Renderer::drawScene(RenderOutput& output, const UploadAllocation& viewAddre
 
 void Renderer::drawSmoke(RenderOutput& output, const UploadAllocation& smokeView,
                          const OutputParams& params) {
-    transition(output.smokeTarget, GpuState::RenderTarget);
     transition(output.bloomUp[2], kShaderRead); // the previous frame's bloom lights the smoke
     if (output.smokeFramebuffer == VK_NULL_HANDLE) {
+        transition(output.smokeTarget, GpuState::RenderTarget);
         writeTimestamp(3);
         return;
     }
-    prepareSmoke(output, smokeView, params);
-    beginTargetPass(output.smokeFramebuffer, pipelines[kPipelineSmoke], output.smokeTarget, true);
-    drawPreparedSmoke(smokeView);
+    const bool splat = splatsSmoke(output);
+    prepareSmoke(output, smokeView, params, splat);
+    if (splat) {
+        splatSmoke(output, smokeView);
+    }
+    transition(output.smokeTarget, GpuState::RenderTarget);
+    // The splat wrote every pixel; without it the pass starts from nothing.
+    beginTargetPass(output.smokeFramebuffer, pipelines[kPipelineSmoke], output.smokeTarget, !splat);
+    drawLargePuffs(smokeView, splat);
     endTargetPass();
     writeTimestamp(3);
 }

@@ -199,6 +199,7 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
     }
     destroyTexture(output.smokeTarget);
     destroyBuffer(output.sparkTiles);
+    destroyBuffer(output.smokeTiles);
     for (int i = 0; i < kBloomLevels; ++i) {
         destroyFramebuffer(device, drawFn, output.bloomDownFramebuffers[i]);
         destroyFramebuffer(device, drawFn, output.bloomUpFramebuffers[i]);
@@ -245,8 +246,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         texture =
             createTexture(sizes.scene.width, sizes.scene.height, kSceneFormat, TextureUse::UnorderedAccess);
     }
-    output.smokeTarget =
-        createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat, TextureUse::RenderTarget);
+    // The puffs are added into the smoke target by compute passes as well.
+    output.smokeTarget = createTexture(sizes.smoke.width, sizes.smoke.height, kSceneFormat,
+                                       TextureUse::RenderTarget | TextureUse::UnorderedAccess);
+    createSmokeTiles(output);
     const VkRenderPass bloomPass =
         pipelines[kPipelineBloomDown].renderPass; // every bloom pipeline's is compatible
     for (int i = 0; i < kBloomLevels; ++i) {

@@ -26,8 +26,8 @@ CpuParticleCounts cpuParticleCounts(uint64_t sparkCount, uint64_t smokeCount, ui
     const uint64_t room =
         ringOffset + kRingReserveForDrawing < ringSize ? ringSize - ringOffset - kRingReserveForDrawing : 0;
     CpuParticleCounts counts;
-    counts.sparks = static_cast<uint32_t>(
-        std::min<uint64_t>({sparkCount, sparkCapacity, room / kParticleRecordBytes}));
+    counts.sparks =
+        static_cast<uint32_t>(std::min<uint64_t>({sparkCount, sparkCapacity, room / kParticleRecordBytes}));
     counts.smoke = static_cast<uint32_t>(std::min<uint64_t>(smokeCount, smokeCapacity));
     return counts;
 }
@@ -64,6 +64,8 @@ bool Renderer::createParticleBuffers() {
         {n * kMostSplatTilesPerSpark * 4, BufferUse::UnorderedAccess},
         {m * kPreparedPuffBytes, BufferUse::UnorderedAccess},
         {kPreparedPuffArgumentBytes, BufferUse::UnorderedAccess},
+        {m * kMostSplatTilesPerPuff * 4, BufferUse::UnorderedAccess},
+        {kLargePuffArgumentBytes, BufferUse::UnorderedAccess},
     };
     bool allCreated = true;
     for (int i = 0; i < kParticleBufferCount; ++i) {
@@ -108,7 +110,8 @@ bool Renderer::createParticleBuffers() {
     if (!uploadBufferNow(b[kIdentityIndices], identity.data(), identity.size() * 4) ||
         !uploadBufferNow(b[kPreparedSparkArguments], preparedArguments, sizeof preparedArguments) ||
         !uploadBufferNow(b[kLargeSparkArguments], preparedDraw, sizeof preparedDraw) ||
-        !uploadBufferNow(b[kPreparedPuffArguments], preparedDraw, sizeof preparedDraw)) {
+        !uploadBufferNow(b[kPreparedPuffArguments], preparedDraw, sizeof preparedDraw) ||
+        !uploadBufferNow(b[kLargePuffArguments], preparedDraw, sizeof preparedDraw)) {
         return false;
     }
     needsParticleInit = true;
@@ -131,7 +134,10 @@ bool Renderer::createPreparedSparkViews() {
            createStructuredSrv(b[kSparkTileEntries], 4, n * kMostSplatTilesPerSpark) &&
            createStructuredUav(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
            createStructuredSrv(b[kPreparedPuffs], kPreparedPuffBytes, desc.smokeCapacity) &&
-           createRawUav(b[kPreparedPuffArguments]) && createStructuredSrv(b[kIndirectArguments], 4, drawWords) &&
+           createRawUav(b[kPreparedPuffArguments]) && createStructuredSrv(b[kPreparedPuffArguments], 4, 4) &&
+           createStructuredUav(b[kPuffTileEntries], 4, desc.smokeCapacity * kMostSplatTilesPerPuff) &&
+           createStructuredSrv(b[kPuffTileEntries], 4, desc.smokeCapacity * kMostSplatTilesPerPuff) &&
+           createRawUav(b[kLargePuffArguments]) && createStructuredSrv(b[kIndirectArguments], 4, drawWords) &&
            createStructuredSrv(b[kCpuDrawArguments], 4, static_cast<uint32_t>(kCpuDrawArgumentBytes / 4));
 }
 
@@ -165,7 +171,8 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
     // The emission records of this frame, as views on the ring.
     uint32_t emitterSrv = nullSrvSlot;
     if (sparkRequests > 0) {
-        const UploadAllocation records = allocUpload(uint64_t{sparkRequests} * kEmitterRecordBytes, kEmitterRecordBytes);
+        const UploadAllocation records =
+            allocUpload(uint64_t{sparkRequests} * kEmitterRecordBytes, kEmitterRecordBytes);
         if (records.valid()) {
             std::memcpy(records.cpu, work.sparkRequests.data(), records.size);
             emitterSrv = transientSrv(records, kEmitterRecordBytes, sparkRequests);
@@ -232,15 +239,19 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
     }
 
     const uint32_t sparkSrvs[] = {b[kBurstTable].srvSlot, emitterSrv};
-    const uint32_t sparkUavs[] = {b[kSparkRecords].uavSlot,      b[sparkIn].uavSlot,
-                                  b[sparkOut].uavSlot,           b[kSparkFreeList].uavSlot,
-                                  b[kCounterBlock].uavSlot,      b[kSparkRequestBuffer].uavSlot,
-                                  b[kSmokeRequestBuffer].uavSlot, b[kIndirectArguments].uavSlot};
+    const uint32_t sparkUavs[] = {
+        b[kSparkRecords].uavSlot,       b[sparkIn].uavSlot,           b[sparkOut].uavSlot,
+        b[kSparkFreeList].uavSlot,      b[kCounterBlock].uavSlot,     b[kSparkRequestBuffer].uavSlot,
+        b[kSmokeRequestBuffer].uavSlot, b[kIndirectArguments].uavSlot};
     const uint32_t smokeSrvs[] = {nullSrvSlot, smokeEmitterSrv};
-    const uint32_t smokeUavs[] = {b[kSmokeRecords].uavSlot,      b[smokeIn].uavSlot,
-                                  b[smokeOut].uavSlot,           b[kSmokeFreeList].uavSlot,
-                                  b[kCounterBlock].uavSlot,      b[kSmokeRequestBuffer].uavSlot,
-                                  nullUavSlot,                   b[kIndirectArguments].uavSlot};
+    const uint32_t smokeUavs[] = {b[kSmokeRecords].uavSlot,
+                                  b[smokeIn].uavSlot,
+                                  b[smokeOut].uavSlot,
+                                  b[kSmokeFreeList].uavSlot,
+                                  b[kCounterBlock].uavSlot,
+                                  b[kSmokeRequestBuffer].uavSlot,
+                                  nullUavSlot,
+                                  b[kIndirectArguments].uavSlot};
     auto bindSpark = [&] { bindTables(BindPoint::Compute, sparkSrvs, sparkUavs); };
     auto bindSmoke = [&] { bindTables(BindPoint::Compute, smokeSrvs, smokeUavs); };
     auto toArguments = [&] { transition(b[kIndirectArguments], GpuState::IndirectArgument); };
@@ -311,9 +322,9 @@ void Renderer::simulate(const EmissionLists& work, SimConstants& constants) {
 void Renderer::uploadCpuParticles(const Particle* sparks, uint64_t sparkCount, const SmokeParticle* smoke,
                                   uint64_t smokeCount) {
     GpuBuffer* b = particleBuffers;
-    const CpuParticleCounts counts = cpuParticleCounts(sparks != nullptr ? sparkCount : 0,
-                                                       smoke != nullptr ? smokeCount : 0, desc.sparkCapacity,
-                                                       desc.smokeCapacity, ringOffset, ringSize);
+    const CpuParticleCounts counts =
+        cpuParticleCounts(sparks != nullptr ? sparkCount : 0, smoke != nullptr ? smokeCount : 0,
+                          desc.sparkCapacity, desc.smokeCapacity, ringOffset, ringSize);
     cpuSparkCount = counts.sparks;
     cpuSmokeCount = counts.smoke;
     transition(b[kCpuSparkRecords], GpuState::CopyDest);

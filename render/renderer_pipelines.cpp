@@ -1,4 +1,4 @@
-// The static samplers, the 28 pipelines with their bindings and the
+// The static samplers, the 30 pipelines with their bindings and the
 // specialised forms of the variant programs. Each pipeline has its own
 // push-descriptor layout holding exactly the bindings its programs use;
 // compute pipelines bind one program, drawing pipelines a vertex and a pixel
@@ -113,7 +113,7 @@ std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFor
         compute(S::CSExposure, {tex(0), u(1), b(2)}),
         drawing(S::VSSpark, S::PSSpark, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST), {t(0), t(1), b(1)}),
         drawing(S::VSSmoke, S::PSSmoke, additive(VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST),
-                {t(0), tex(4), s(2), b(1)}),
+                {t(0), t(1), tex(4), s(2), b(1)}),
         drawing(S::VSComposite, S::PSComposite, compositeSdr, compositeBindings()),
         drawing(S::VSComposite, S::PSComposite, compositeHdr, compositeBindings()),
         drawing(S::VSOverlay, S::PSOverlay, overlaySdr, {t(0), tex(1), s(1), b(2)}),
@@ -124,7 +124,10 @@ std::vector<PipelineSpec> pipelineSpecs(VkFormat bloomFormat = kFallbackBloomFor
         compute(S::CSScanSparkTiles, {u(0), b(2)}),
         compute(S::CSScatterSparks, {t(0), t(3), u(0), u(3), b(1), b(2)}),
         computeWithWave(S::CSSplatSparks, S::CSSplatSparksWave, {t(0), t(1), t(2), img(4), b(1), b(2)}),
-        compute(S::CSPrepareSmoke, {t(0), t(1), tex(3), t(5), t(6), s(0), u(0), u(1), b(1), b(2)}),
+        compute(S::CSPrepareSmoke, {t(0), t(1), tex(3), t(5), t(6), s(0), u(0), u(1), u(2), b(1), b(2)}),
+        compute(S::CSScatterPuffs, {t(0), t(3), u(0), u(1), u(3), b(1), b(2)}),
+        computeWithWave(S::CSSplatPuffs, S::CSSplatPuffsWave,
+                        {t(0), t(1), t(2), tex(4), s(2), img(4), b(1), b(2)}),
     };
 }
 
@@ -190,7 +193,8 @@ constexpr VkFormatFeatureFlags kBloomFeatures =
 // declares 32-bit float channels).
 bool writesHalfFloatImages(ShaderId id) {
     return id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground || id == ShaderId::CSSplatSparks ||
-           id == ShaderId::CSSplatSparksWave;
+           id == ShaderId::CSSplatSparksWave || id == ShaderId::CSSplatPuffs ||
+           id == ShaderId::CSSplatPuffsWave;
 }
 
 // One pipeline of `spec`, with `first` as its (compute or vertex) program.

@@ -22,14 +22,6 @@ constexpr uint32_t kRecordGroupSize = 256;
 // count of their draw record.
 constexpr uint64_t kSimulatedSparkCount = kArgSparkDraw + kDrawInstanceCountOffset;
 constexpr uint32_t kScanGroups = 1;
-// The splat's groups are dealt out over this many bands of tiles (see
-// spark_tiles.hlsl): enough that every thread of the software device gets a
-// part of each band.
-constexpr uint32_t kSplatBands = 256;
-
-uint32_t tilesFor(int32_t pixels) {
-    return (static_cast<uint32_t>(pixels) + kSparkTileSize - 1) / kSparkTileSize;
-}
 
 uint32_t tileCountOf(const RenderOutput& output) {
     return static_cast<uint32_t>(output.sparkTileColumns * output.sparkTileRows);
@@ -43,8 +35,8 @@ void Renderer::createSparkTiles(RenderOutput& output) {
     if (output.sceneTarget.resource == VK_NULL_HANDLE) {
         return;
     }
-    const uint32_t columns = tilesFor(output.sceneTarget.width);
-    const uint32_t rows = tilesFor(output.sceneTarget.height);
+    const uint32_t columns = tilesAcross(output.sceneTarget.width, kSparkTileSize);
+    const uint32_t rows = tilesAcross(output.sceneTarget.height, kSparkTileSize);
     // A count and a list offset per tile.
     output.sparkTiles = createBuffer(uint64_t{columns} * rows * 8, BufferUse::UnorderedAccess);
     if (!createRawUav(output.sparkTiles) || !createStructuredSrv(output.sparkTiles, 4, columns * rows * 2)) {

@@ -15,6 +15,7 @@
 #include "cs_prepare_smoke_spv.h"
 #include "cs_prepare_sparks_spv.h"
 #include "cs_scan_spark_tiles_spv.h"
+#include "cs_scatter_puffs_spv.h"
 #include "cs_scatter_sparks_spv.h"
 #include "cs_simulate_spv.h"
 #include "cs_simulate_wave_spv.h"
@@ -28,6 +29,8 @@
 #include "cs_smoke_spawn_requests_spv.h"
 #include "cs_spawn_requests_spv.h"
 #include "cs_spawn_requests_wave_spv.h"
+#include "cs_splat_puffs_spv.h"
+#include "cs_splat_puffs_wave_spv.h"
 #include "cs_splat_sparks_spv.h"
 #include "cs_splat_sparks_wave_spv.h"
 #include "ps_bloom_down_spv.h"
@@ -94,6 +97,9 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSSplatSparks", k_cs_splat_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
     {"CSPrepareSmoke", k_cs_prepare_smoke_spirv},
+    {"CSScatterPuffs", k_cs_scatter_puffs_spirv},
+    {"CSSplatPuffs", k_cs_splat_puffs_spirv},
+    {"CSSplatPuffs", k_cs_splat_puffs_wave_spirv},
 };
 
 constexpr uint32_t kOpCapability = 17;

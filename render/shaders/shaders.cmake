@@ -41,6 +41,9 @@ set(VL_SHADER_PROGRAMS
     "cs_splat_sparks|spark_tiles|CSSplatSparks|comp|0"
     "cs_splat_sparks_wave|spark_tiles|CSSplatSparks|comp|1"
     "cs_prepare_smoke|smoke_prepare|CSPrepareSmoke|comp|0"
+    "cs_scatter_puffs|smoke_tiles|CSScatterPuffs|comp|0"
+    "cs_splat_puffs|smoke_tiles|CSSplatPuffs|comp|0"
+    "cs_splat_puffs_wave|smoke_tiles|CSSplatPuffs|comp|1"
 )
 
 function(vl_compile_shader_set target)

@@ -1,13 +1,14 @@
 // Smoke puffs as lit, noise-shaped, growing discs, added into the smoke
 // target (premultiplied colour, optical depth in alpha). The puffs were
 // prepared by CSPrepareSmoke; the vertex stage only places the corners of
-// each record's square, six vertices (two triangles) per puff, found from
-// the vertex index alone. A culled record makes no pixels.
+// each listed record's square, six vertices (two triangles) per list entry,
+// found from the vertex index alone (the draw's first vertex included). A
+// culled record makes no pixels.
 #include "drawing.hlsli"
+#include "smoke_shape.hlsli"
 
 StructuredBuffer<PreparedPuff> prepared : register(t0);
-Texture2D<float> noise : register(t4);
-SamplerState linearWrap : register(s2);
+StructuredBuffer<uint> records : register(t1); // the records to draw, in their order
 
 struct SmokeVertex {
     float4 position : SV_Position;
@@ -20,7 +21,7 @@ struct SmokeVertex {
 static const uint kVerticesPerPuff = 6u;
 
 SmokeVertex VSSmoke(uint v : SV_VertexID) {
-    PreparedPuff s = prepared[v / kVerticesPerPuff];
+    PreparedPuff s = prepared[records[v / kVerticesPerPuff]];
     if (!(s.radius > 0.0)) {
         SmokeVertex culled = (SmokeVertex)0;
         culled.position = kCulledPosition;
@@ -41,16 +42,9 @@ SmokeVertex VSSmoke(uint v : SV_VertexID) {
 }
 
 float4 PSSmoke(SmokeVertex i) : SV_Target {
-    float rho2 = dot(i.corner, i.corner);
-    if (rho2 >= 1.0) {
+    if (dot(i.corner, i.corner) >= 1.0) {
         discard;
     }
-    float falloff = pow(1.0 - rho2, 1.5);
-    float c = i.turn.x;
-    float s = i.turn.y;
-    float2 turned = float2(c * i.corner.x - s * i.corner.y, s * i.corner.x + c * i.corner.y);
-    float2 uv = float2(0.42 * turned.x + i.shape.y, 0.42 * turned.y + 0.006 * i.shape.z);
-    float n = 0.65 * noise.SampleLevel(linearWrap, uv, 0.0) + 0.35 * noise.SampleLevel(linearWrap, 2.3 * uv + 0.37, 0.0);
-    float alpha = saturate((1.3 * n * n + 0.35) * falloff) * i.shape.x;
+    float alpha = puffAlpha(i.corner, i.shape, i.turn);
     return float4(i.colour * alpha, alpha);
 }

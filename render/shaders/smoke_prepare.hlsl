@@ -5,17 +5,21 @@
 // first and the processor's after them, so that the same puffs are always
 // blended in the same order; a culled puff's record has no radius. Word 0 of
 // the drawing's indirect arguments counts six vertices (two triangles) per
-// record.
+// record. Where the output has smoke tiles, every visible puff is counted in
+// the table entries of the tiles it covers (see smoke_tiles.hlsli), or in
+// the large puffs' row.
 #include "drawing.hlsli"
+#include "smoke_tiles.hlsli"
 
 StructuredBuffer<SmokeParticle> smoke : register(t0);
 StructuredBuffer<uint> indices : register(t1);
 Texture2D<float4> bloomLight : register(t3);
 ByteAddressBuffer sourceCount : register(t5);  // the number of entries of `indices`, at byte g_passI0.y
-ByteAddressBuffer earlierCount : register(t6); // the records before this list's, at byte g_passI1.x when g_passI1.y
+ByteAddressBuffer earlierCount : register(t6); // the simulated puffs, at byte g_passI1.x: the records before the processor's
 SamplerState linearClamp : register(s0);
 RWStructuredBuffer<PreparedPuff> prepared : register(u0); // g_passI0.z records
 RWByteAddressBuffer drawArguments : register(u1);
+RWByteAddressBuffer tiles : register(u2); // the table's counts; g_passI1.z x g_passI1.w tiles, or none
 
 static const uint kLightsOffset = 192u;
 static const uint kLightBytes = 32u;
@@ -92,11 +96,37 @@ bool preparePuff(SmokeParticle p, out PreparedPuff o) {
     return true;
 }
 
+// Counts a visible puff in the table: in the tiles it covers, or as a
+// large one; nothing when the output has no tiles. The frame's `records`
+// are cut into g_passF1.x chunks. The pass constants are tested in selects:
+// the software device compiles a program anew for each value of a constant
+// that a branch tests.
+void binPuff(PreparedPuff record, uint position, uint records) {
+    uint columns = uint(g_passI1.z);
+    uint tileCount = columns * uint(g_passI1.w);
+    uint chunks = max(uint(g_passF1.x), 1u);
+    uint chunk = position / recordsPerChunk(records, chunks);
+    TileRange r = tilesOfPuff(record, viewSize());
+    r.last = tileCount != 0u ? r.last : r.first - 1; // none
+    if (tilesIn(r) > kMostSplatTilesPerPuff) {
+        tiles.InterlockedAdd(tableEntry(tileCount, chunk, chunks) * 4u, 1u);
+        return;
+    }
+    for (int y = r.first.y; y <= r.last.y; ++y) {
+        for (int x = r.first.x; x <= r.last.x; ++x) {
+            tiles.InterlockedAdd(tableEntry(uint(y) * columns + uint(x), chunk, chunks) * 4u, 1u);
+        }
+    }
+}
+
 [numthreads(256, 1, 1)]
 void CSPrepareSmoke(uint3 id : SV_DispatchThreadID) {
     uint count = sourceCount.Load(uint(g_passI0.y));
     uint capacity = uint(g_passI0.z);
-    uint first = g_passI1.y != 0 ? min(earlierCount.Load(uint(g_passI1.x)), capacity) : 0u;
+    uint simulated = earlierCount.Load(uint(g_passI1.x));
+    uint first = g_passI1.y != 0 ? min(simulated, capacity) : 0u;
+    // The simulated puffs and the processor's (g_passI0.w).
+    uint records = min(simulated + uint(g_passI0.w), capacity);
     if (id.x == 0u) {
         drawArguments.InterlockedMax(0, min(first + count, capacity) * kVerticesPerPuff);
     }
@@ -105,7 +135,9 @@ void CSPrepareSmoke(uint3 id : SV_DispatchThreadID) {
         return; // only `capacity` records exist
     }
     PreparedPuff record;
-    if (!preparePuff(smoke[indices[id.x]], record)) {
+    if (preparePuff(smoke[indices[id.x]], record)) {
+        binPuff(record, position, records);
+    } else {
         record = (PreparedPuff)0; // no radius: culled
     }
     prepared[position] = record;

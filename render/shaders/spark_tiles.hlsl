@@ -114,14 +114,8 @@ PreparedSpark sharedSpark(PreparedSpark s, uint k) {
 }
 #endif
 
-// `sum` + `light` rounded to a half float as the device's blending rounds
-// it: toward zero or to nearest.
 float3 blended(float3 sum, float3 light) {
-    float3 exact = sum + light;
-    float3 truncated = asfloat(asuint(exact) & 0xFFFFE000u); // the half float's ten mantissa bits
-    // A select: a branch on the pass constant would make the software
-    // device compile the program for its value.
-    return f16tof32(f32tof16(sumsTruncate() ? truncated : exact));
+    return blendedHalf(sum, light, sumsTruncate());
 }
 
 // The sum of the sparks listed for a tile at one of its pixels, added up as

@@ -188,9 +188,11 @@ TEST(Pipelines, WaveVariantsAreChosenTogether) {
         for (int i = 0; i < kPipelineCount; ++i) {
             const ShaderId id = pipelineProgram(i, wave);
             const bool isWave = id == ShaderId::CSSimulateWave || id == ShaderId::CSEmitWave ||
-                                id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSSplatSparksWave;
+                                id == ShaderId::CSSpawnRequestsWave || id == ShaderId::CSSplatSparksWave ||
+                                id == ShaderId::CSSplatPuffsWave;
             const bool hasVariant = i == kPipelineSparkSimulate || i == kPipelineSparkEmit ||
-                                    i == kPipelineSparkSpawnRequests || i == kPipelineSparkSplat;
+                                    i == kPipelineSparkSpawnRequests || i == kPipelineSparkSplat ||
+                                    i == kPipelineSmokeSplat;
             EXPECT_EQ(isWave, wave && hasVariant) << i;
         }
     }
