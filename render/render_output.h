@@ -91,7 +91,7 @@ struct RenderOutput {
     int32_t sparkTileColumns = 0;
     int32_t sparkTileRows = 0;
     // The smoke splat's table over the smoke target (see renderer_smoke.cpp):
-    // its counts and their offsets; each frame's records are cut into
+    // its counts and their offsets, for each frame's records cut into up to
     // `smokeTileChunks` chunks.
     GpuBuffer smokeTiles;
     int32_t smokeTileColumns = 0;

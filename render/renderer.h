@@ -381,6 +381,10 @@ class Renderer {
     // tiles exist and about `splatFromPuffs` puffs or more are drawn (the
     // simulated ones as last read back, and the uploaded ones).
     bool splatsSmoke(const RenderOutput& output) const;
+    uint64_t expectedPuffs() const;
+    // How many chunks this frame's records are cut into for the splat: about
+    // one for each kPuffsPerChunk expected puffs, as many as the table holds at most.
+    uint32_t smokeChunks(const RenderOutput& output) const;
     // The puffs of one output whose scaled view constants are `smokeView` as
     // records, counted in the smoke tiles when `splat`; then the small ones
     // added into the smoke target by tiles when `splat` (both outside a

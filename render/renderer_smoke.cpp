@@ -29,10 +29,11 @@ constexpr uint32_t kPuffGroupSize = 256;
 // Where the simulation leaves the number of its living puffs: the instance
 // count of their draw record.
 constexpr uint64_t kSimulatedPuffCount = kArgSmokeDraw + kDrawInstanceCountOffset;
-// The chunks of records, each filled in by one thread: enough for every
+// The chunks of records, each listed by one thread: enough for every
 // thread of the software device, few enough that the table's prefix sum
-// (one group) stays small.
+// (one group) stays small, and none much smaller than kPuffsPerChunk.
 constexpr uint32_t kMostSmokeChunks = 16;
+constexpr uint64_t kPuffsPerChunk = 256;
 constexpr uint64_t kMostSmokeTableCounts = 65536;
 constexpr uint32_t kScanGroups = 1;
 
@@ -40,9 +41,10 @@ uint32_t smokeTileCount(const RenderOutput& output) {
     return static_cast<uint32_t>(output.smokeTileColumns * output.smokeTileRows);
 }
 
-// The table's counts: one for each tile and chunk, and the large puffs' row.
-uint64_t smokeTableCounts(const RenderOutput& output) {
-    return (uint64_t{smokeTileCount(output)} + 1) * output.smokeTileChunks;
+// The table's counts for `chunks` chunks: one for each tile and chunk, and
+// the large puffs' row.
+uint64_t smokeTableCounts(const RenderOutput& output, uint32_t chunks) {
+    return (uint64_t{smokeTileCount(output)} + 1) * chunks;
 }
 
 } // namespace
@@ -72,12 +74,22 @@ void Renderer::createSmokeTiles(RenderOutput& output) {
     output.smokeTileChunks = chunks;
 }
 
-bool Renderer::splatsSmoke(const RenderOutput& output) const {
+uint64_t Renderer::expectedPuffs() const {
     uint64_t simulated = 0;
     if (readbackFrames > 0) {
         simulated = std::max(counterWords[kCounterSmokeAliveA], counterWords[kCounterSmokeAliveB]);
     }
-    return output.smokeTiles.resource != VK_NULL_HANDLE && simulated + cpuSmokeCount >= splatFromPuffs;
+    return simulated + cpuSmokeCount;
+}
+
+bool Renderer::splatsSmoke(const RenderOutput& output) const {
+    return output.smokeTiles.resource != VK_NULL_HANDLE && expectedPuffs() >= splatFromPuffs;
+}
+
+uint32_t Renderer::smokeChunks(const RenderOutput& output) const {
+    // Any number works: the chunks' size follows the records there are.
+    const uint64_t wanted = (expectedPuffs() + kPuffsPerChunk - 1) / kPuffsPerChunk;
+    return static_cast<uint32_t>(std::clamp<uint64_t>(wanted, 1, output.smokeTileChunks));
 }
 
 void Renderer::prepareSmoke(RenderOutput& output, const UploadAllocation& smokeView,
@@ -85,6 +97,7 @@ void Renderer::prepareSmoke(RenderOutput& output, const UploadAllocation& smokeV
     GpuBuffer* b = particleBuffers;
     GpuBuffer& prepared = b[kPreparedPuffs];
     GpuBuffer& arguments = b[kPreparedPuffArguments];
+    const uint32_t chunks = splat ? smokeChunks(output) : 1;
     const ParticleBuffer smokeList = aliveIndex == 0 ? kSmokeAliveA : kSmokeAliveB; // the list written last
 
     // The vertex count and the table's counts start from zero for every output.
@@ -95,8 +108,8 @@ void Renderer::prepareSmoke(RenderOutput& output, const UploadAllocation& smokeV
     flushBarriers();
     device.fn->vkCmdFillBuffer(commandList, arguments.resource, 0, 4, 0);
     if (splat) {
-        device.fn->vkCmdFillBuffer(commandList, output.smokeTiles.resource, 0, smokeTableCounts(output) * 4,
-                                   0);
+        device.fn->vkCmdFillBuffer(commandList, output.smokeTiles.resource, 0,
+                                   smokeTableCounts(output, chunks) * 4, 0);
         transition(output.smokeTiles, GpuState::UnorderedAccess);
     }
     transition(arguments, GpuState::UnorderedAccess);
@@ -122,7 +135,7 @@ void Renderer::prepareSmoke(RenderOutput& output, const UploadAllocation& smokeV
         pass.i1[2] = splat ? output.smokeTileColumns : 0;
         pass.i1[3] = splat ? output.smokeTileRows : 0;
         pass.f0[0] = params.smoke;
-        pass.f1[0] = static_cast<float>(output.smokeTileChunks); // a small whole number
+        pass.f1[0] = static_cast<float>(chunks); // a small whole number
 
         setConstants(BindPoint::Compute, 2, passConstants(pass));
     };
@@ -155,11 +168,12 @@ void Renderer::splatSmoke(RenderOutput& output, const UploadAllocation& smokeVie
     GpuBuffer& tiles = output.smokeTiles;
     GpuBuffer& entries = b[kPuffTileEntries];
     GpuBuffer& large = b[kLargePuffArguments];
+    const uint32_t chunks = smokeChunks(output); // as the preparation counted them
     setConstants(BindPoint::Compute, 1, smokeView);
 
     // The counts' prefix sum: the spark splat's.
     PassConstants scan;
-    scan.i0[2] = static_cast<int32_t>(smokeTableCounts(output));
+    scan.i0[2] = static_cast<int32_t>(smokeTableCounts(output, chunks));
     setConstants(BindPoint::Compute, 2, passConstants(scan));
     uavBarrier();
     const uint32_t scanTargets[] = {tiles.uavSlot};
@@ -169,7 +183,7 @@ void Renderer::splatSmoke(RenderOutput& output, const UploadAllocation& smokeVie
     PassConstants pass;
     pass.i0[0] = output.smokeTileColumns;
     pass.i0[1] = output.smokeTileRows;
-    pass.i0[2] = static_cast<int32_t>(output.smokeTileChunks);
+    pass.i0[2] = static_cast<int32_t>(chunks);
     pass.i0[3] = halfFloatBlendTruncates ? 1 : 0;
     const uint32_t tilesPerBand = (smokeTileCount(output) + kSplatBands - 1) / kSplatBands;
     pass.i1[0] = static_cast<int32_t>(tilesPerBand);
@@ -181,7 +195,7 @@ void Renderer::splatSmoke(RenderOutput& output, const UploadAllocation& smokeVie
                                 b[kPreparedPuffArguments].srvSlot};
     const uint32_t scatterTargets[] = {tiles.uavSlot, large.uavSlot, kNoSlot, entries.uavSlot};
     bindTables(BindPoint::Compute, records, scatterTargets);
-    dispatch2d(pipelines[kPipelineSmokeScatter], output.smokeTileChunks, 1);
+    dispatch2d(pipelines[kPipelineSmokeScatter], chunks, 1);
 
     transition(tiles, GpuState::NonPixelShaderResource);
     transition(entries, GpuState::NonPixelShaderResource);
