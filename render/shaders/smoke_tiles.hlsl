@@ -130,13 +130,12 @@ float4 tileSum(uint first, uint end, float2 p) {
     return sum;
 }
 
-// One group per tile writes every pixel of it, so no clear is needed; a
-// row of threads, as the software device forms its waves along x. The
-// groups are dealt out over the tiles in bands as in CSSplatSparks: group
-// (x, y) takes tile x * g_passI1.x + y.
+// One group per tile writes every pixel of it, so no clear is needed; the
+// groups are dealt out over the tiles in bands of g_passI1.x as in
+// CSSplatSparks.
 [numthreads(64, 1, 1)]
 void CSSplatPuffs(uint3 group : SV_GroupID, uint local : SV_GroupIndex) {
-    uint tile = group.x * uint(g_passI1.x) + group.y;
+    uint tile = bandedTile(group, uint(g_passI1.x));
     if (tile >= tileCount()) {
         return; // the bands' last places stay empty
     }
@@ -144,8 +143,7 @@ void CSSplatPuffs(uint3 group : SV_GroupID, uint local : SV_GroupIndex) {
     uint lastEntry = tableEntry(tile, chunks() - 1u, chunks());
     uint first = tileTable.Load((tableSize() + firstEntry) * 4u);
     uint end = tileTable.Load((tableSize() + lastEntry) * 4u) + tileTable.Load(lastEntry * 4u);
-    uint2 tileXY = uint2(tile % tileColumns(), tile / tileColumns());
-    uint2 pixel = tileXY * kSmokeTileSize + uint2(local % kSmokeTileSize, local / kSmokeTileSize);
+    uint2 pixel = tilePixel(tile, tileColumns(), kSmokeTileSize, local);
     float2 p = float2(pixel) + 0.5;
     float4 sum = tileSum(first, end, p);
     float2 size = viewSize();

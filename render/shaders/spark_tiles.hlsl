@@ -157,14 +157,13 @@ float3 tileSum(uint first, uint count, float2 p) {
 // holds a part of every band.
 [numthreads(16, 1, 1)]
 void CSSplatSparks(uint3 group : SV_GroupID, uint local : SV_GroupIndex) {
-    uint tile = group.x * uint(g_passI1.x) + group.y;
+    uint tile = bandedTile(group, uint(g_passI1.x));
     if (tile >= tileCount()) {
         return; // the bands' last places stay empty
     }
-    uint2 tileXY = uint2(tile % tileColumns(), tile / tileColumns());
     uint count = tileTable.Load(tile * 4u);
     uint first = tileTable.Load((tileCount() + tile) * 4u);
-    uint2 pixel = tileXY * kSparkTileSize + uint2(local % kSparkTileSize, local / kSparkTileSize);
+    uint2 pixel = tilePixel(tile, tileColumns(), kSparkTileSize, local);
     float2 p = float2(pixel) + 0.5;
     float3 sum = tileSum(first, count, p);
     float2 size = viewSize();

@@ -26,6 +26,21 @@ TileRange tilesOfBox(float2 centre, float2 reach, float2 size, uint tileSize) {
     return r;
 }
 
+// The tile that a splat's group takes: group (x, y) takes tile
+// x * `tilesPerBand` + y (see CSSplatSparks for why the groups are dealt out
+// over the tiles in bands).
+uint bandedTile(uint3 group, uint tilesPerBand) {
+    return group.x * tilesPerBand + group.y;
+}
+
+// The pixel of `tile` (of a row of `columns` tiles) that thread `local` of
+// its group writes: the group is a row of threads, as the software device
+// forms its waves along x.
+uint2 tilePixel(uint tile, uint columns, uint tileSize, uint local) {
+    uint2 tileXY = uint2(tile % columns, tile / columns);
+    return tileXY * tileSize + uint2(local % tileSize, local / tileSize);
+}
+
 uint tilesIn(TileRange r) {
     int2 span = max(r.last - r.first + 1, int2(0, 0));
     return uint(span.x * span.y);
