@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 35
-// entry points, four of them in a wave and a plain variant.
+// The renderer's compiled shader programs, embedded in the executable: 42
+// programs of 38 entry points, four of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -48,8 +48,11 @@ enum class ShaderId : int {
     CSSplatSparks,
     CSSplatSparksWave,
     CSPrepareSmoke,
+    CSBloomDown,
+    CSBloomUp,
+    CSBloomUpDouble,
 };
-inline constexpr int kShaderProgramCount = 39;
+inline constexpr int kShaderProgramCount = 42;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -41,6 +41,9 @@ set(VL_SHADER_PROGRAMS
     "cs_splat_sparks|spark_tiles|CSSplatSparks|comp|0"
     "cs_splat_sparks_wave|spark_tiles|CSSplatSparks|comp|1"
     "cs_prepare_smoke|smoke_prepare|CSPrepareSmoke|comp|0"
+    "cs_bloom_down|bloom_passes|CSBloomDown|comp|0"
+    "cs_bloom_up|bloom_passes|CSBloomUp|comp|0"
+    "cs_bloom_up_double|bloom_passes|CSBloomUpDouble|comp|0"
 )
 
 function(vl_compile_shader_set target)
