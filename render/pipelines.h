@@ -56,7 +56,8 @@ inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
 // and 19 are its general forms, which read every switch at run time), the
 // sky background and its skyline, the bloom's down pass for the first or a later level
 // (pipeline 13 reads which from its pass constants), and its up pass for a
-// level exactly twice as large as the coarser one.
+// level exactly twice as large as the coarser one; and the same bloom passes
+// as compute programs, for the small levels.
 enum class VariantProgram : int {
     CompositeSdr,
     CompositeHdr,
@@ -64,6 +65,9 @@ enum class VariantProgram : int {
     Skyline,
     BloomDown,
     BloomUpDouble,
+    BloomDownGroups,
+    BloomUpGroups,
+    BloomUpDoubleGroups,
 };
 
 // The program a pipeline is built from (the vertex program of a drawing

@@ -12,6 +12,13 @@ int32_t scaledTargetExtent(int32_t size, float scale) {
     return scaled > 2147483647.0 ? 2147483647 : static_cast<int32_t>(scaled);
 }
 
+bool bloomLevelComputed(int32_t width, int32_t height) {
+    constexpr int64_t kTile = 64;
+    constexpr int64_t kFewestDrawnTiles = 16;
+    const int64_t tiles = ((width + kTile - 1) / kTile) * ((height + kTile - 1) / kTile);
+    return tiles < kFewestDrawnTiles;
+}
+
 OutputTargetSizes outputTargetSizes(int32_t width, int32_t height, float renderScale, float smokeScale) {
     OutputTargetSizes sizes;
     sizes.scene = {scaledTargetExtent(width, renderScale), scaledTargetExtent(height, renderScale)};

@@ -125,6 +125,11 @@ int32_t scaledTargetExtent(int32_t size, float scale);
 // the bloom chain halving the full output size six times (rounding up).
 OutputTargetSizes outputTargetSizes(int32_t width, int32_t height, float renderScale, float smokeScale);
 
+// Whether a bloom level of width x height is computed by groups rather than
+// drawn: a level of fewer than 16 of the software rasterizer's 64 x 64 tiles
+// would leave most of its threads idle, as each tile is one thread's.
+bool bloomLevelComputed(int32_t width, int32_t height);
+
 // The output format by the HDR flag.
 inline VkFormat outputFormat(bool hdr) {
     return hdr ? kHdrOutputFormat : kSdrOutputFormat;

@@ -281,6 +281,9 @@ class Renderer {
 
     VkSampler staticSamplers[kStaticSamplerCount] = {};
     VkFormat bloomFormat = kFallbackBloomFormat; // chosen with the pipelines
+    // Small bloom levels are computed by groups (bloomLevelComputed); false
+    // draws every level (the tests compare the two).
+    bool computesSmallBloomLevels = true;
     GpuProgram pipelines[kPipelineCount];
     std::deque<ProgramVariant> programVariants; // a deque keeps the programs in place
     IndirectSignature dispatchSignature;
@@ -401,6 +404,10 @@ class Renderer {
     // One bloom level drawn by `program` from `sources` (a triangle over the level).
     void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
                         const PassConstants& pass, std::span<const uint32_t> sources);
+    // One small bloom level computed by the form `form` of `program` (groups
+    // of 8 x 8); false, with nothing recorded, for a level that is drawn.
+    bool computeBloomLevel(VariantProgram program, std::span<const int32_t> form, GpuTexture& level,
+                           const PassConstants& pass, std::span<const uint32_t> sources);
     void measureExposure(RenderOutput& output, const OutputParams& params);
     void createSkylineBuffer(RenderOutput& output);
     // Redraws the output's sky background, at once or spread over frames,

@@ -205,6 +205,23 @@ void Renderer::drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFr
     transition(level, kShaderRead);
 }
 
+bool Renderer::computeBloomLevel(VariantProgram program, std::span<const int32_t> form, GpuTexture& level,
+                                 const PassConstants& pass, std::span<const uint32_t> sources) {
+    const bool computed =
+        computesSmallBloomLevels && level.uavSlot != kNoSlot && bloomLevelComputed(level.width, level.height);
+    const GpuProgram* groups = computed ? variantProgram(program, form) : nullptr;
+    if (groups == nullptr) {
+        return false;
+    }
+    transition(level, GpuState::UnorderedAccess);
+    setConstants(BindPoint::Compute, 2, passConstants(pass));
+    const uint32_t targets[] = {level.uavSlot};
+    bindTables(BindPoint::Compute, sources, targets);
+    dispatch2d(*groups, groupsOf8(level.width), groupsOf8(level.height));
+    transition(level, kShaderRead);
+    return true;
+}
+
 void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
@@ -217,10 +234,12 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         // large as its level is read texel by texel.
         const bool sameSize = source.width == level.width && source.height == level.height;
         const int32_t form[] = {i == 0 ? 1 : 0, sameSize ? 1 : 0};
-        const GpuProgram* program = variantProgram(VariantProgram::BloomDown, form);
         const uint32_t sources[] = {source.srvSlot};
-        drawBloomLevel(program != nullptr ? *program : pipelines[kPipelineBloomDown], level,
-                       output.bloomDownFramebuffers[i], pass, sources);
+        if (!computeBloomLevel(VariantProgram::BloomDownGroups, form, level, pass, sources)) {
+            const GpuProgram* program = variantProgram(VariantProgram::BloomDown, form);
+            drawBloomLevel(program != nullptr ? *program : pipelines[kPipelineBloomDown], level,
+                           output.bloomDownFramebuffers[i], pass, sources);
+        }
     }
 
     // The coarsest up level is the coarsest down level as it stands: the
@@ -236,10 +255,14 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
         pass.f0[2] = params.glareThreshold;
         // Twice the coarser size: the same tent in four samples.
         const bool doubled = level.width == 2 * coarser.width && level.height == 2 * coarser.height;
-        const GpuProgram* doubling = doubled ? variantProgram(VariantProgram::BloomUpDouble, {}) : nullptr;
         const uint32_t sources[] = {coarser.srvSlot, output.bloomDown[i].srvSlot};
-        drawBloomLevel(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], level,
-                       output.bloomUpFramebuffers[i], pass, sources);
+        if (!computeBloomLevel(doubled ? VariantProgram::BloomUpDoubleGroups : VariantProgram::BloomUpGroups,
+                               {}, level, pass, sources)) {
+            const GpuProgram* doubling =
+                doubled ? variantProgram(VariantProgram::BloomUpDouble, {}) : nullptr;
+            drawBloomLevel(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], level,
+                           output.bloomUpFramebuffers[i], pass, sources);
+        }
     }
 }
 

@@ -254,8 +254,10 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         pipelines[kPipelineBloomDown].renderPass; // every bloom pipeline's is compatible
     for (int i = 0; i < kBloomLevels; ++i) {
         const TargetSize level = sizes.bloom[i];
-        output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
-        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, TextureUse::RenderTarget);
+        // Drawn into when large, computed when small.
+        const TextureUse use = TextureUse::RenderTarget | TextureUse::UnorderedAccess;
+        output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, use);
+        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, use);
         for (GpuTexture* texture : {&output.bloomDown[i], &output.bloomUp[i]}) {
             VkFramebuffer& framebuffer = texture == &output.bloomDown[i] ? output.bloomDownFramebuffers[i]
                                                                          : output.bloomUpFramebuffers[i];

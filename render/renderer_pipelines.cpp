@@ -177,6 +177,12 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
         return compute(ShaderId::CSSkyline, {u(1), b(1)});
     case VariantProgram::BloomDown:
         return table[kPipelineBloomDown];
+    case VariantProgram::BloomDownGroups:
+        return compute(ShaderId::CSBloomDown, {tex(0), s(0), s(1), img(0), b(2)});
+    case VariantProgram::BloomUpGroups:
+        return compute(ShaderId::CSBloomUp, {tex(0), tex(1), s(0), s(1), img(0), b(2)});
+    case VariantProgram::BloomUpDoubleGroups:
+        return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), s(0), s(1), img(0), b(2)});
     case VariantProgram::BloomUpDouble:
         break;
     }
@@ -185,20 +191,32 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
 }
 
 constexpr VkFormatFeatureFlags kBloomFeatures =
-    VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT |
-    VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT | VK_FORMAT_FEATURE_TRANSFER_SRC_BIT |
-    VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
+    VK_FORMAT_FEATURE_COLOR_ATTACHMENT_BIT | VK_FORMAT_FEATURE_STORAGE_IMAGE_BIT |
+    VK_FORMAT_FEATURE_SAMPLED_IMAGE_BIT | VK_FORMAT_FEATURE_SAMPLED_IMAGE_FILTER_LINEAR_BIT |
+    VK_FORMAT_FEATURE_TRANSFER_SRC_BIT | VK_FORMAT_FEATURE_TRANSFER_DST_BIT;
 
-// Compute programs that write half-float storage images (the compiler
-// declares 32-bit float channels).
-bool writesHalfFloatImages(ShaderId id) {
-    return id == ShaderId::CSPersist || id == ShaderId::CSSkyBackground || id == ShaderId::CSSplatSparks ||
-           id == ShaderId::CSSplatSparksWave || id == ShaderId::CSSplatPuffs ||
-           id == ShaderId::CSSplatPuffsWave;
+// The format a compute program's storage images really have (the compiler
+// declares 32-bit float channels), or 0 when it writes none of that kind.
+uint32_t storageImageFormat(ShaderId id, VkFormat bloomFormat) {
+    switch (id) {
+    case ShaderId::CSPersist:
+    case ShaderId::CSSkyBackground:
+    case ShaderId::CSSplatSparks:
+    case ShaderId::CSSplatSparksWave:
+    case ShaderId::CSSplatPuffs:
+    case ShaderId::CSSplatPuffsWave:
+        return kSpirvFormatRgba16f;
+    case ShaderId::CSBloomDown:
+    case ShaderId::CSBloomUp:
+    case ShaderId::CSBloomUpDouble:
+        return bloomFormat == kPackedBloomFormat ? kSpirvFormatR11fG11fB10f : kSpirvFormatRgba16f;
+    default:
+        return 0;
+    }
 }
 
 // One pipeline of `spec`, with `first` as its (compute or vertex) program.
-VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first,
+VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderId first, VkFormat bloomFormat,
                       const VkSampler* samplers, std::span<const int32_t> specialization, GpuProgram& out) {
     std::vector<GpuBinding> bindings;
     for (const BindingSpec& binding : spec.bindings) {
@@ -211,9 +229,8 @@ VkResult buildProgram(const GpuDevice& device, const PipelineSpec& spec, ShaderI
                                      {pixel.spirv, pixel.entryPoint, specialization}, std::move(bindings),
                                      spec.state, out);
     }
-    if (writesHalfFloatImages(first)) {
-        const std::vector<uint32_t> patched =
-            withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, kSpirvFormatRgba16f);
+    if (const uint32_t format = storageImageFormat(first, bloomFormat); format != 0) {
+        const std::vector<uint32_t> patched = withStorageImageFormat(code.spirv, kSpirvFormatRgba32f, format);
         return createComputeProgram(device, patched, std::move(bindings), out, code.entryPoint,
                                     specialization);
     }
@@ -256,8 +273,8 @@ bool Renderer::createPipelines(std::wstring* error) {
     const std::vector<PipelineSpec> specs = pipelineSpecs(bloomFormat);
     for (int i = 0; i < kPipelineCount; ++i) {
         const ShaderId first = pipelineProgram(i, waveOpsUsed);
-        const VkResult result =
-            buildProgram(device, specs[static_cast<size_t>(i)], first, staticSamplers, {}, pipelines[i]);
+        const VkResult result = buildProgram(device, specs[static_cast<size_t>(i)], first, bloomFormat,
+                                             staticSamplers, {}, pipelines[i]);
         if (result != VK_SUCCESS) {
             logMessage(L"renderer: pipeline %d (%ls) failed: %ls", i,
                        toWide(shaderCode(first).entryPoint).c_str(), vulkanResultText(result).c_str());
@@ -267,7 +284,8 @@ bool Renderer::createPipelines(std::wstring* error) {
     // The programs beyond the table (the sky background in its plainest
     // form), so that a driver that rejects one fails here like any pipeline.
     for (const VariantProgram program :
-         {VariantProgram::SkyBackground, VariantProgram::Skyline, VariantProgram::BloomUpDouble}) {
+         {VariantProgram::SkyBackground, VariantProgram::Skyline, VariantProgram::BloomUpDouble,
+          VariantProgram::BloomUpGroups, VariantProgram::BloomUpDoubleGroups}) {
         if (variantProgram(program, {}) == nullptr) {
             allCreated = false;
         }
@@ -292,7 +310,8 @@ const GpuProgram* Renderer::variantProgram(VariantProgram program, std::span<con
     variant.program = program;
     variant.values.assign(values.begin(), values.end());
     const PipelineSpec spec = variantSpec(program, bloomFormat);
-    const VkResult result = buildProgram(device, spec, spec.program, staticSamplers, values, variant.built);
+    const VkResult result =
+        buildProgram(device, spec, spec.program, bloomFormat, staticSamplers, values, variant.built);
     if (result != VK_SUCCESS) {
         logMessage(L"renderer: specialised %ls failed: %ls",
                    toWide(shaderCode(spec.pixel).entryPoint).c_str(), vulkanResultText(result).c_str());

@@ -5,6 +5,9 @@
 #include <iterator>
 
 // Generated at build time from render/shaders/.
+#include "cs_bloom_down_spv.h"
+#include "cs_bloom_up_double_spv.h"
+#include "cs_bloom_up_spv.h"
 #include "cs_emit_spv.h"
 #include "cs_emit_wave_spv.h"
 #include "cs_exposure_spv.h"
@@ -97,6 +100,9 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSSplatSparks", k_cs_splat_sparks_spirv},
     {"CSSplatSparks", k_cs_splat_sparks_wave_spirv},
     {"CSPrepareSmoke", k_cs_prepare_smoke_spirv},
+    {"CSBloomDown", k_cs_bloom_down_spirv},
+    {"CSBloomUp", k_cs_bloom_up_spirv},
+    {"CSBloomUpDouble", k_cs_bloom_up_double_spirv},
     {"CSScatterPuffs", k_cs_scatter_puffs_spirv},
     {"CSSplatPuffs", k_cs_splat_puffs_spirv},
     {"CSSplatPuffs", k_cs_splat_puffs_wave_spirv},

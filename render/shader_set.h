@@ -1,6 +1,6 @@
 #pragma once
-// The renderer's compiled shader programs, embedded in the executable: 37
-// entry points, five of them in a wave and a plain variant.
+// The renderer's compiled shader programs, embedded in the executable: 45
+// programs of 40 entry points, five of them in a wave and a plain variant.
 
 #include <cstdint>
 #include <span>
@@ -48,11 +48,14 @@ enum class ShaderId : int {
     CSSplatSparks,
     CSSplatSparksWave,
     CSPrepareSmoke,
+    CSBloomDown,
+    CSBloomUp,
+    CSBloomUpDouble,
     CSScatterPuffs,
     CSSplatPuffs,
     CSSplatPuffsWave,
 };
-inline constexpr int kShaderProgramCount = 42;
+inline constexpr int kShaderProgramCount = 45;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -3,6 +3,9 @@
 // one triangle over its level: the software device's rasterizer shares a
 // level's tiles among its threads as they come free, where a compute
 // dispatch splits its groups in fixed shares that wait for the slowest.
+// A small level, though, is only a few of the rasterizer's 64 x 64 tiles,
+// each filled by one thread, so the small levels are computed by groups of
+// 8 x 8 instead (the CS programs), which every thread shares.
 //
 // Where a level is exactly twice as large as the coarser one, the tent of
 // nine bilinear samples is, along each axis, four coarser texels with fixed
@@ -13,6 +16,9 @@
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
+// The level written by the CS programs; its format is patched to the
+// levels' own when the pipeline is made.
+RWTexture2D<float4> level : register(u0);
 SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
 
@@ -145,4 +151,36 @@ float4 PSBloomUp(BloomVertex input) : SV_Target {
 float4 PSBloomUpDouble(BloomVertex input) : SV_Target {
     takePassConstants(input);
     return float4(bloomUpDoubleAt(uint2(input.position.xy)), 0.0);
+}
+
+// Compute programs: the pixel of the level under the thread. The level's
+// size is queried rather than read from the pass constants, so that no
+// branch depends on a constant (see bloomDownAt).
+bool takeComputeConstants(uint2 id) {
+    uint width, height;
+    level.GetDimensions(width, height);
+    g_passInts = int4(int(width), int(height), g_passI0.z, 0);
+    g_passFloats = g_passF0;
+    return id.x < width && id.y < height;
+}
+
+[numthreads(8, 8, 1)]
+void CSBloomDown(uint3 id : SV_DispatchThreadID) {
+    if (takeComputeConstants(id.xy)) {
+        level[id.xy] = float4(bloomDownAt(id.xy), 0.0);
+    }
+}
+
+[numthreads(8, 8, 1)]
+void CSBloomUp(uint3 id : SV_DispatchThreadID) {
+    if (takeComputeConstants(id.xy)) {
+        level[id.xy] = float4(bloomUpAt(id.xy), 0.0);
+    }
+}
+
+[numthreads(8, 8, 1)]
+void CSBloomUpDouble(uint3 id : SV_DispatchThreadID) {
+    if (takeComputeConstants(id.xy)) {
+        level[id.xy] = float4(bloomUpDoubleAt(id.xy), 0.0);
+    }
 }

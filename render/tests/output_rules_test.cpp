@@ -5,9 +5,9 @@
 #include "gpu/swapchain.h"
 #include "render/font_atlas.h"
 #include "render/noise_texture.h"
+#include "render/output_frame.h"
 #include "render/render_output.h"
 #include "render/screenshot.h"
-#include "render/output_frame.h"
 #include "show/half_float.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ TEST(NoiseTexture, TexelsMatchAnIndependentEvaluation) {
         int x, y;
         int expected;
     };
-    const Case cases[] = {{0, 0, 52}, {1, 0, 53}, {17, 5, 112}, {100, 200, 134},
+    const Case cases[] = {{0, 0, 52},     {1, 0, 53},   {17, 5, 112}, {100, 200, 134},
                           {255, 255, 53}, {31, 32, 74}, {128, 64, 98}};
     for (const Case& c : cases) {
         EXPECT_EQ(noiseTexel(c.x, c.y), c.expected) << c.x << "," << c.y;
@@ -72,7 +72,7 @@ TEST(FontAtlas, CellsFollowTheCharacterCodes) {
         int code, column, row;
         wchar_t drawn;
     };
-    const Case cases[] = {{32, 0, 0, L' '}, {65, 1, 2, L'A'}, {47, 15, 0, L'/'},
+    const Case cases[] = {{32, 0, 0, L' '}, {65, 1, 2, L'A'},   {47, 15, 0, L'/'},
                           {48, 0, 1, L'0'}, {126, 14, 5, L'~'}, {127, 15, 5, static_cast<wchar_t>(0xB0)}};
     for (const Case& c : cases) {
         const FontCell cell = fontCellOf(c.code);
@@ -100,15 +100,36 @@ TEST(OutputTargets, SizesFollowTheScalesAndTheBloomChainHalvesTheOutput) {
     }
 }
 
+// At 1920 x 1080 the two largest levels are drawn and the four small ones
+// computed; a 4K output draws one level more.
+TEST(OutputTargets, SmallBloomLevelsAreComputed) {
+    struct Case {
+        int32_t width;
+        int32_t height;
+        bool computed;
+    };
+    const Case cases[] = {{960, 540, false}, {480, 270, false}, {240, 135, true},  {120, 68, true},
+                          {30, 17, true},    {1, 1, true},      {256, 256, false}, {256, 192, true},
+                          {1024, 64, false}, {960, 64, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(bloomLevelComputed(c.width, c.height), c.computed) << c.width << " x " << c.height;
+    }
+    const OutputTargetSizes uhd = outputTargetSizes(3840, 2160, 0.5f, 0.25f);
+    const bool computed[] = {false, false, false, true, true, true};
+    for (int i = 0; i < kBloomLevels; ++i) {
+        EXPECT_EQ(bloomLevelComputed(uhd.bloom[i].width, uhd.bloom[i].height), computed[i]) << "level " << i;
+    }
+}
+
 TEST(OutputTargets, ExtentsBelowTwoBecomeOne) {
     struct Case {
         int32_t size;
         float scale;
         int32_t expected;
     };
-    const Case cases[] = {{100, 0.5f, 50},  {3, 0.5f, 1},  {4, 0.5f, 2},   {101, 0.5f, 50},
-                          {7, 0.25f, 1},    {100, 0.0f, 1}, {100, -1.0f, 1},
-                          {100, std::numeric_limits<float>::quiet_NaN(), 1}};
+    const Case cases[] = {
+        {100, 0.5f, 50}, {3, 0.5f, 1},   {4, 0.5f, 2},    {101, 0.5f, 50},
+        {7, 0.25f, 1},   {100, 0.0f, 1}, {100, -1.0f, 1}, {100, std::numeric_limits<float>::quiet_NaN(), 1}};
     for (const Case& c : cases) {
         EXPECT_EQ(scaledTargetExtent(c.size, c.scale), c.expected) << c.size << " x " << c.scale;
     }
@@ -158,8 +179,9 @@ TEST(Screenshot, ScrgbChannelsBecomeSrgbBytesWith200NitsAsWhite) {
         float value;
         int expected;
     };
-    const Case cases[] = {{2.5f, 255}, {0.25f, 89}, {0.0f, 0}, {-1.0f, 0}, {100.0f, 255},
-                          {std::numeric_limits<float>::quiet_NaN(), 0}, {0.005f, 7}};
+    const Case cases[] = {{2.5f, 255}, {0.25f, 89},   {0.0f, 0},
+                          {-1.0f, 0},  {100.0f, 255}, {std::numeric_limits<float>::quiet_NaN(), 0},
+                          {0.005f, 7}};
     for (const Case& c : cases) {
         EXPECT_EQ(scrgbToSrgbByte(c.value), c.expected) << c.value;
     }
@@ -187,8 +209,11 @@ TEST(OutputFrame, ScalesClampIntoTheirRanges) {
     struct Case {
         float scale, minimum, expected;
     };
-    const Case cases[] = {{1.5f, 0.25f, 1.0f}, {0.05f, 0.125f, 0.125f}, {0.5f, 0.25f, 0.5f},
-                          {0.25f, 0.25f, 0.25f}, {std::numeric_limits<float>::quiet_NaN(), 0.125f, 0.125f},
+    const Case cases[] = {{1.5f, 0.25f, 1.0f},
+                          {0.05f, 0.125f, 0.125f},
+                          {0.5f, 0.25f, 0.5f},
+                          {0.25f, 0.25f, 0.25f},
+                          {std::numeric_limits<float>::quiet_NaN(), 0.125f, 0.125f},
                           {-1.0f, 0.25f, 0.25f}};
     for (const Case& c : cases) {
         EXPECT_EQ(clampOutputScale(c.scale, c.minimum), c.expected) << c.scale;

@@ -153,5 +153,49 @@ TEST_F(SamplingDeviceTest, BloomOfAPointIsRadiallyEven) {
     }
 }
 
+// The small bloom levels are computed by groups, the large ones drawn; each
+// way gives the same picture as drawing every level. The outputs cover a
+// mix of drawn and computed levels, both forms of the first level's taps
+// (a source as large as the level or twice as large) and up levels that are
+// exactly twice the coarser one or not.
+TEST_F(SamplingDeviceTest, ComputedBloomLevelsGiveTheDrawnPicture) {
+    Renderer& r = *renderer;
+    struct Case {
+        int width;
+        int height;
+        float renderScale;
+    };
+    for (const Case c : {Case{1024, 576, 0.5f}, Case{256, 144, 1.0f}, Case{256, 144, 0.5f}}) {
+        const int index = r.createOffscreenOutput(c.width, c.height, true);
+        ASSERT_GE(index, 0);
+        ViewRecord view = plainView(c.width, c.height, true, 0, kNoAmbient);
+        view.set(test::kBloomStrengthOffset, 1.0f);
+        OutputParams params = fixedExposure();
+        params.renderScale = c.renderScale;
+        const std::vector<SpriteRecord> sprites = {pointSprite(0.0f, 0.0f, 1.0f, c.height, 2000.0f),
+                                                   pointSprite(-0.93f, 0.97f, 2.0f, c.height, 800.0f),
+                                                   pointSprite(0.61f, -0.42f, 4.0f, c.height, 60.0f),
+                                                   pointSprite(0.99f, -0.99f, 1.0f, c.height, 5000.0f)};
+        std::vector<float> pictures[2];
+        for (const bool computed : {false, true}) {
+            r.computesSmallBloomLevels = computed;
+            drawAndRead(index, view, params, nullptr, 0, sprites.data(),
+                        static_cast<uint32_t>(sprites.size()));
+            pictures[computed ? 1 : 0] = read(index).rgb;
+        }
+        r.computesSmallBloomLevels = true;
+        ASSERT_EQ(pictures[0].size(), pictures[1].size());
+        size_t differing = 0;
+        float brightest = 0.0f;
+        for (size_t i = 0; i < pictures[0].size(); ++i) {
+            const float drawn = pictures[0][i];
+            brightest = std::max(brightest, drawn);
+            differing += std::fabs(pictures[1][i] - drawn) > 1e-4f + 1e-3f * std::fabs(drawn) ? 1 : 0;
+        }
+        EXPECT_GT(brightest, 0.0f);
+        EXPECT_EQ(differing, 0u) << c.width << " x " << c.height << " at " << c.renderScale;
+    }
+}
+
 } // namespace
 } // namespace vl
