@@ -4,11 +4,14 @@
 //   empty   the default show's sky before anything is launched
 //   show    the default show about 30 s after its start
 //   stress  the max-stress scenario at 1,048,576 spark capacity
+//   dense   the fixed benchmark's dense finale, with its settings and
+//           workload, about 17 s in (the middle of its measured frames)
 // For each it prints the wall time per frame (median and 95th percentile),
 // the processor time of the whole process per frame (the driver's threads
-// included), the live sparks and the GPU intervals of the frame's passes.
+// included), the live sparks and smoke puffs and the GPU intervals of the
+// frame's passes.
 //
-//   frame_benchmark [--scenario empty|show|stress]... [--frames N]
+//   frame_benchmark [--scenario empty|show|stress|dense]... [--frames N]
 //                   [--size WxH] [--simmode auto|gpu|hybrid|cpu]
 //
 // Build it in the Release tree (see README); it is not a test. Native Vulkan
@@ -16,6 +19,7 @@
 // compare two builds by running them alternately in one session.
 
 #include "app/process_facts.h"
+#include "bench/batch_settings.h"
 #include "bench/fixed_benchmark_plan.h"
 #include "bench/frame_stats.h"
 #include "core/text.h"
@@ -53,12 +57,15 @@ struct Scenario {
     double warmupSeconds; // show time reached before the settle frames
     bool emptySky;        // the show is restarted before its first launch
     bool stress;          // the large capacity and budget
+    bool fixedWorkload;   // the fixed benchmark's settings and budget
 };
 
 constexpr Scenario kScenarios[] = {
-    {"empty", 0, 0.0, true, false},
-    {"show", 0, 30.0, false, false},
-    {"stress", 6, 10.5, false, true},
+    {"empty", 0, 0.0, true, false, false},
+    {"show", 0, 30.0, false, false, false},
+    {"stress", 6, 10.5, false, true, false},
+    // The fixed benchmark measures this scenario from 12 s to 22 s.
+    {"dense", 4, 17.0, false, false, true},
 };
 
 struct Options {
@@ -66,19 +73,19 @@ struct Options {
     int frames = 30;
     int32_t width = 1920;
     int32_t height = 1080;
-    int32_t simMode = 0;
+    int32_t simMode = -1; // the scenario's settings'
 };
 
 struct Row {
     int frames = 0;
     double wallMedian = 0, wallP95 = 0, cpuPerFrame = 0;
-    double liveSparks = 0;
+    double liveSparks = 0, livePuffs = 0;
     double total = 0, sim = 0, sparks = 0, smoke = 0, persist = 0, bloom = 0, composite = 0;
 };
 
 void printUsage() {
     std::fprintf(stderr,
-                 "usage: frame_benchmark [--scenario empty|show|stress]... [--frames N] [--size WxH]\n"
+                 "usage: frame_benchmark [--scenario empty|show|stress|dense]... [--frames N] [--size WxH]\n"
                  "                       [--simmode auto|gpu|hybrid|cpu]\n");
 }
 
@@ -147,7 +154,12 @@ std::unique_ptr<Engine> startEngine(const Scenario& scenario, const Options& opt
     // The software device's automatic preset, without consulting a stored
     // calibration of this machine.
     settings.Quality = 1;
-    settings.SimMode = options.simMode;
+    if (scenario.fixedWorkload) {
+        settings = fixedWorkloadSettings(Settings{});
+    }
+    if (options.simMode >= 0) {
+        settings.SimMode = options.simMode;
+    }
     EngineView view;
     view.width = options.width;
     view.height = options.height;
@@ -161,6 +173,10 @@ std::unique_ptr<Engine> startEngine(const Scenario& scenario, const Options& opt
     if (scenario.stress) {
         run.particlesOverride = kStressParticles;
         run.capacityOverride = kStressCapacity;
+    }
+    if (scenario.fixedWorkload) {
+        run.particlesOverride = kFixedParticleBudget;
+        run.fixedWorkload = true;
     }
     auto engine = std::make_unique<Engine>();
     if (!engine->initialize(settings, {view}, kBenchmarkSeed, scenario.showScenario, run, &error)) {
@@ -195,7 +211,7 @@ double medianOf(const std::vector<double>& values) {
 }
 
 bool measure(Engine& engine, const Scenario& scenario, int frames, Row& row) {
-    std::vector<double> wall, live, total, sim, sparks, smoke, persist, bloom, composite;
+    std::vector<double> wall, live, puffs, total, sim, sparks, smoke, persist, bloom, composite;
     const double cpuStart = processCpuSeconds();
     double previous = steadyMilliseconds();
     for (int i = 0; i < frames; ++i) {
@@ -207,6 +223,7 @@ bool measure(Engine& engine, const Scenario& scenario, int frames, Row& row) {
         previous = now;
         const EngineFrameStats& s = engine.stats;
         live.push_back(static_cast<double>(s.gpu.aliveSparks) + static_cast<double>(s.cpuParticles));
+        puffs.push_back(static_cast<double>(liveSmoke(s)));
         total.push_back(s.gpu.totalMs);
         sim.push_back(s.gpu.simMs);
         sparks.push_back(s.gpu.sparksMs);
@@ -220,6 +237,7 @@ bool measure(Engine& engine, const Scenario& scenario, int frames, Row& row) {
     row.wallMedian = medianOf(wall);
     row.wallP95 = percentile(wall, 95.0);
     row.liveSparks = medianOf(live);
+    row.livePuffs = medianOf(puffs);
     row.total = medianOf(total);
     row.sim = medianOf(sim);
     row.sparks = medianOf(sparks);
@@ -249,15 +267,15 @@ void printHeading(const Engine& engine, const Options& options) {
     std::printf("processors %u, load average %s\n", std::thread::hardware_concurrency(),
                 loadAverage().c_str());
     std::printf("times in ms per frame (medians; GPU passes as the timestamps attribute them)\n");
-    std::printf("%-8s %6s %9s %9s %9s %9s %9s %8s %8s %8s %8s %8s %9s\n", "scenario", "frames", "wall-med",
-                "wall-p95", "cpu/frame", "sparks", "gpu-total", "sim", "draw", "smoke", "persist", "bloom",
-                "composite");
+    std::printf("%-8s %6s %9s %9s %9s %9s %7s %9s %8s %8s %8s %8s %8s %9s\n", "scenario", "frames",
+                "wall-med", "wall-p95", "cpu/frame", "sparks", "puffs", "gpu-total", "sim", "draw", "smoke",
+                "persist", "bloom", "composite");
 }
 
 void printRow(const Scenario& scenario, const Row& r) {
-    std::printf("%-8s %6d %9.1f %9.1f %9.1f %9.0f %9.1f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f\n", scenario.name,
-                r.frames, r.wallMedian, r.wallP95, r.cpuPerFrame, r.liveSparks, r.total, r.sim, r.sparks,
-                r.smoke, r.persist, r.bloom, r.composite);
+    std::printf("%-8s %6d %9.1f %9.1f %9.1f %9.0f %7.0f %9.1f %8.2f %8.2f %8.2f %8.2f %8.2f %9.2f\n",
+                scenario.name, r.frames, r.wallMedian, r.wallP95, r.cpuPerFrame, r.liveSparks, r.livePuffs,
+                r.total, r.sim, r.sparks, r.smoke, r.persist, r.bloom, r.composite);
     std::fflush(stdout);
 }
 
