@@ -84,27 +84,6 @@ float4 withPuff(float4 sum, PreparedPuff s, float2 p) {
 }
 
 #if VL_WAVE
-// Whether the disc of `radius` around `centre` may reach a pixel centre in
-// the box from `low` to `high`: the box's nearest point is within the
-// radius, with a margin over the rounding of withPuff's own test.
-bool discReachesBox(float2 centre, float radius, float2 low, float2 high) {
-    float2 d = max(max(low - centre, centre - high), float2(0.0, 0.0));
-    return dot(d, d) < 1.001 * radius * radius;
-}
-
-// Bit k set for each of the `count` puffs of lanes `firstLane` + k that may
-// reach a pixel centre of the wave, whose box runs from `low` to `high`.
-// Every lane gets the same bits, so no vote is needed.
-uint reachingPuffs(PreparedPuff mine, uint firstLane, uint count, float2 low, float2 high) {
-    uint reaching = 0u;
-    for (uint k = 0; k < count; ++k) {
-        uint lane = firstLane + k;
-        float2 centre = float2(WaveReadLaneAt(mine.centreX, lane), WaveReadLaneAt(mine.centreY, lane));
-        reaching |= discReachesBox(centre, WaveReadLaneAt(mine.radius, lane), low, high) ? 1u << k : 0u;
-    }
-    return reaching;
-}
-
 // Lane `k`'s puff, for every lane of the wave.
 PreparedPuff sharedPuff(PreparedPuff s, uint k) {
     PreparedPuff o;
@@ -133,26 +112,14 @@ float4 tileSum(uint first, uint end, float2 p) {
     uint lanes = WaveActiveCountBits(true);
     uint firstLane = WaveReadLaneFirst(WaveGetLaneIndex());
     uint rank = WavePrefixCountBits(true);
-    // The box of this wave's pixel centres (a row of the tile on the
-    // software device): only the puffs that may reach it are blended.
-    float2 low = float2(WaveActiveMin(p.x), WaveActiveMin(p.y));
-    float2 high = float2(WaveActiveMax(p.x), WaveActiveMax(p.y));
     for (uint batch = first; batch < end; batch += lanes) {
         PreparedPuff mine = (PreparedPuff)0;
         if (batch + rank < end) {
             mine = prepared[tileEntries[batch + rank]];
         }
         uint inBatch = min(lanes, end - batch);
-        for (uint part = 0; part < inBatch; part += 32u) {
-            uint reaching = reachingPuffs(mine, firstLane + part, min(inBatch - part, 32u), low, high);
-            // The software device runs the body of a branch whichever
-            // lanes take it, while a loop ends once no lane goes on: so
-            // the puffs that miss the whole wave cost it no shaping.
-            while (reaching != 0u) {
-                uint k = firstbitlow(reaching);
-                reaching &= reaching - 1u;
-                sum = withPuff(sum, sharedPuff(mine, firstLane + part + k), p);
-            }
+        for (uint k = 0; k < inBatch; ++k) {
+            sum = withPuff(sum, sharedPuff(mine, firstLane + k), p);
         }
     }
 #else
