@@ -54,8 +54,9 @@ enum class ShaderId : int {
     CSScatterPuffs,
     CSSplatPuffs,
     CSSplatPuffsWave,
+    PSBloomFold,
 };
-inline constexpr int kShaderProgramCount = 45;
+inline constexpr int kShaderProgramCount = 46;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -11,11 +11,21 @@
 // nine bilinear samples is, along each axis, four coarser texels with fixed
 // weights (by whether the pixel is even or odd); each pair of neighbours is
 // one bilinear sample between them, so four samples give the same filter.
+//
+// The finest up level is drawn at the scene's size as the fold (PSBloomFold):
+// a two-layer target that the composite samples once per pixel. Layer 0 is
+// the sky layer, the scene behind the smoke, the smoke's own light and the
+// bloom at its strength, with the smoke's transmittance in alpha; layer 1
+// is the bloom alone (for the ground, the water's glow and the lens ghosts).
+// Laid together at the scene's size, the scene, smoke and bloom cost the
+// composite one sample instead of three at the full output size.
 #include "fullscreen_triangle.hlsli"
 #include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
+Texture2D<float4> scene : register(t2);       // the fold's
+Texture2D<float4> smokeTarget : register(t3); // the fold's
 // The level written by the CS programs; its format is patched to the
 // levels' own when the pipeline is made.
 RWTexture2D<float4> level : register(u0);
@@ -100,11 +110,15 @@ float3 bloomDownAt(uint2 id) {
     return max(result, 0.0);
 }
 
-// The down level's texel under the pixel (as large as the up level): a point
-// sample at its centre, cheaper than a bounds-checked load on the software
-// device.
+// 1: the down level under the pixel is as large as the up level, so a point
+// sample at its centre reads its texel, cheaper than a bounds-checked load
+// on the software device; 0: it is not (the fold at another size than the
+// finest down level), and a bilinear sample reads it.
+[[vk::constant_id(3)]] const int kFinerOnTexels = 1;
+
 float3 finerTexel(float2 uv) {
-    return source1.SampleLevel(pointClamp, uv, 0.0).rgb;
+    return (kFinerOnTexels == 1 ? source1.SampleLevel(pointClamp, uv, 0.0) : source1.SampleLevel(linearClamp, uv, 0.0))
+        .rgb;
 }
 
 float3 bloomUpAt(uint2 id) {
@@ -151,6 +165,31 @@ float4 PSBloomUp(BloomVertex input) : SV_Target {
 float4 PSBloomUpDouble(BloomVertex input) : SV_Target {
     takePassConstants(input);
     return float4(bloomUpDoubleAt(uint2(input.position.xy)), 0.0);
+}
+
+// 1: the fold is exactly twice as large as the coarser level (the tent in
+// four samples), 0: any other size.
+[[vk::constant_id(2)]] const int kFoldDoubled = 0;
+
+struct FoldTargets {
+    float4 sky : SV_Target0;
+    float4 bloom : SV_Target1;
+};
+
+// i0.xy the fold's size, f0 as for an up level, with f0.w the bloom strength.
+FoldTargets PSBloomFold(BloomVertex input) {
+    takePassConstants(input);
+    uint2 id = uint2(input.position.xy);
+    float3 bloom = kFoldDoubled == 1 ? bloomUpDoubleAt(id) : bloomUpAt(id);
+    float2 uv = levelUv(id);
+    float4 smoke = smokeTarget.SampleLevel(linearClamp, uv, 0.0);
+    float transmittance = exp(-smoke.a);
+    float3 smokeLight = smoke.a > 0.00001 ? smoke.rgb / smoke.a * (1.0 - transmittance) : float3(0.0, 0.0, 0.0);
+    float3 sceneLight = scene.SampleLevel(pointClamp, uv, 0.0).rgb; // the fold is as large as the scene
+    FoldTargets targets;
+    targets.sky = float4(sceneLight * transmittance + smokeLight + g_passFloats.w * bloom, transmittance);
+    targets.bloom = float4(bloom, 1.0);
+    return targets;
 }
 
 // Compute programs: the pixel of the level under the thread. The level's
