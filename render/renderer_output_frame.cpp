@@ -15,7 +15,12 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kShaderRead = GpuState::PixelShaderResource | GpuState::NonPixelShaderResource;
-constexpr uint32_t kBloomStrength = 96; // the view record's field
+// Fields of the view record.
+constexpr uint32_t kCentreY = 20;
+constexpr uint32_t kHalfHeight = 24;
+constexpr uint32_t kBloomStrength = 96;
+constexpr uint32_t kHorizon = 112;
+constexpr uint32_t kGlowLevel = 1484;
 constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
 
 void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
@@ -224,7 +229,7 @@ bool Renderer::computeBloomLevel(VariantProgram program, std::span<const int32_t
 }
 
 void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params,
-                          float bloomStrength) {
+                          const void* viewConstants) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
         const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
@@ -266,10 +271,11 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
                            output.bloomUpFramebuffers[i], pass, sources);
         }
     }
-    drawFold(output, colour, params.glareThreshold, bloomStrength);
+    drawFold(output, colour, params.glareThreshold, viewConstants);
 }
 
-void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength) {
+void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare,
+                        const void* viewConstants) {
     GpuTexture& fold = output.fold;
     const GpuTexture& coarser = output.bloomUp[1];
     const GpuTexture& finer = output.bloomDown[0];
@@ -277,11 +283,18 @@ void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float gl
     pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
     pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
     pass.f0[2] = glare;
-    pass.f0[3] = bloomStrength;
+    pass.f0[3] = viewRecordFloat(viewConstants, kBloomStrength);
+    // Under the procedural star field the sky background keeps each pixel's
+    // star, and the horizon glow is laid here.
+    const bool glow = skyModeOf(viewConstants) == SkyMode::ProceduralStars;
+    pass.f1[0] = viewRecordFloat(viewConstants, kHalfHeight);
+    pass.f1[1] = viewRecordFloat(viewConstants, kCentreY);
+    pass.f1[2] = viewRecordFloat(viewConstants, kHorizon);
+    pass.f1[3] = viewRecordFloat(viewConstants, kGlowLevel);
     const bool doubled = fold.width == 2 * coarser.width && fold.height == 2 * coarser.height;
     const bool finerOnTexels = fold.width == finer.width && fold.height == finer.height;
     // By constant id: the level and tap forms of the down pass do not apply.
-    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0};
+    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0, glow ? 1 : 0};
     const GpuProgram* program = variantProgram(VariantProgram::BloomFold, form);
     transition(output.smokeTarget, kShaderRead);
     if (program != nullptr) {
@@ -502,7 +515,7 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     drawSmoke(output, smokeView, params);
     transition(output.sceneTarget, kShaderRead);
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
-    applyBloom(output, colour, params, viewRecordFloat(viewConstants, kBloomStrength));
+    applyBloom(output, colour, params, viewConstants);
     measureExposure(output, params);
     drawSkyBackground(output, viewConstants);
     composite(output, viewAddress, compositeSwitches(viewConstants), quads, quads != nullptr ? quadCount : 0);

@@ -55,8 +55,9 @@ enum class ShaderId : int {
     CSSplatPuffs,
     CSSplatPuffsWave,
     PSBloomFold,
+    VSBloomFold,
 };
-inline constexpr int kShaderProgramCount = 46;
+inline constexpr int kShaderProgramCount = 47;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;
