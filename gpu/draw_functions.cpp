@@ -1,5 +1,7 @@
 #include "gpu/draw_functions.h"
 
+#include <algorithm>
+
 namespace vl {
 
 bool loadDrawFunctions(const GpuDevice& device, GpuDrawFunctions& out) {
@@ -14,22 +16,30 @@ bool loadDrawFunctions(const GpuDevice& device, GpuDrawFunctions& out) {
     out.draw = reinterpret_cast<PFN_vkCmdDraw>(get("vkCmdDraw"));
     out.drawIndirect = reinterpret_cast<PFN_vkCmdDrawIndirect>(get("vkCmdDrawIndirect"));
     out.copyImage = reinterpret_cast<PFN_vkCmdCopyImage>(get("vkCmdCopyImage"));
-    return out.createFramebuffer != nullptr && out.destroyFramebuffer != nullptr && out.beginRenderPass != nullptr &&
-           out.endRenderPass != nullptr && out.setViewport != nullptr && out.setScissor != nullptr &&
-           out.clearAttachments != nullptr && out.draw != nullptr && out.drawIndirect != nullptr &&
-           out.copyImage != nullptr;
+    return out.createFramebuffer != nullptr && out.destroyFramebuffer != nullptr &&
+           out.beginRenderPass != nullptr && out.endRenderPass != nullptr && out.setViewport != nullptr &&
+           out.setScissor != nullptr && out.clearAttachments != nullptr && out.draw != nullptr &&
+           out.drawIndirect != nullptr && out.copyImage != nullptr;
 }
 
 VkResult createColourFramebuffer(const GpuDevice& device, const GpuDrawFunctions& fn, VkRenderPass renderPass,
                                  VkImageView view, int32_t width, int32_t height, VkFramebuffer& out) {
+    return createColourFramebuffer(device, fn, renderPass, std::span<const VkImageView>(&view, 1), width,
+                                   height, out);
+}
+
+VkResult createColourFramebuffer(const GpuDevice& device, const GpuDrawFunctions& fn, VkRenderPass renderPass,
+                                 std::span<const VkImageView> views, int32_t width, int32_t height,
+                                 VkFramebuffer& out) {
     out = VK_NULL_HANDLE;
-    if (renderPass == VK_NULL_HANDLE || view == VK_NULL_HANDLE || fn.createFramebuffer == nullptr) {
+    const bool viewsMade = std::find(views.begin(), views.end(), VK_NULL_HANDLE) == views.end();
+    if (renderPass == VK_NULL_HANDLE || views.empty() || !viewsMade || fn.createFramebuffer == nullptr) {
         return VK_ERROR_INITIALIZATION_FAILED;
     }
     VkFramebufferCreateInfo info{VK_STRUCTURE_TYPE_FRAMEBUFFER_CREATE_INFO};
     info.renderPass = renderPass;
-    info.attachmentCount = 1;
-    info.pAttachments = &view;
+    info.attachmentCount = static_cast<uint32_t>(views.size());
+    info.pAttachments = views.data();
     info.width = static_cast<uint32_t>(width);
     info.height = static_cast<uint32_t>(height);
     info.layers = 1;

@@ -5,6 +5,8 @@
 
 #include "gpu/device.h"
 
+#include <span>
+
 namespace vl {
 
 struct GpuDrawFunctions {
@@ -23,9 +25,13 @@ struct GpuDrawFunctions {
 // False when one is missing.
 bool loadDrawFunctions(const GpuDevice& device, GpuDrawFunctions& out);
 
-// A framebuffer of one colour attachment for `renderPass`.
+// A framebuffer of one colour attachment, or of `views` in order, for
+// `renderPass`.
 VkResult createColourFramebuffer(const GpuDevice& device, const GpuDrawFunctions& fn, VkRenderPass renderPass,
                                  VkImageView view, int32_t width, int32_t height, VkFramebuffer& out);
+VkResult createColourFramebuffer(const GpuDevice& device, const GpuDrawFunctions& fn, VkRenderPass renderPass,
+                                 std::span<const VkImageView> views, int32_t width, int32_t height,
+                                 VkFramebuffer& out);
 void destroyFramebuffer(const GpuDevice& device, const GpuDrawFunctions& fn, VkFramebuffer& framebuffer);
 
 } // namespace vl

@@ -69,10 +69,13 @@ VkResult createPipeline(const GpuDevice& device, VkShaderModule vertex, const Gp
     const VkSampleMask sampleMask = 0xFFFFFFFFu;
     multisample.pSampleMask = &sampleMask;
     VkPipelineDepthStencilStateCreateInfo depth{VK_STRUCTURE_TYPE_PIPELINE_DEPTH_STENCIL_STATE_CREATE_INFO};
-    const VkPipelineColorBlendAttachmentState attachment = blendState(state.blend);
+    VkPipelineColorBlendAttachmentState attachments[kMaxColourTargets];
+    for (VkPipelineColorBlendAttachmentState& attachment : attachments) {
+        attachment = blendState(state.blend);
+    }
     VkPipelineColorBlendStateCreateInfo blend{VK_STRUCTURE_TYPE_PIPELINE_COLOR_BLEND_STATE_CREATE_INFO};
-    blend.attachmentCount = 1;
-    blend.pAttachments = &attachment;
+    blend.attachmentCount = state.targets;
+    blend.pAttachments = attachments;
     const VkDynamicState dynamics[] = {VK_DYNAMIC_STATE_VIEWPORT, VK_DYNAMIC_STATE_SCISSOR};
     VkPipelineDynamicStateCreateInfo dynamic{VK_STRUCTURE_TYPE_PIPELINE_DYNAMIC_STATE_CREATE_INFO};
     dynamic.dynamicStateCount = 2;
@@ -97,7 +100,11 @@ VkResult createPipeline(const GpuDevice& device, VkShaderModule vertex, const Gp
 
 } // namespace
 
-VkResult createColourRenderPass(const GpuDevice& device, VkFormat format, VkRenderPass& out) {
+VkResult createColourRenderPass(const GpuDevice& device, VkFormat format, VkRenderPass& out,
+                                uint32_t targets) {
+    if (targets < 1 || targets > kMaxColourTargets) {
+        return VK_ERROR_INITIALIZATION_FAILED;
+    }
     VkAttachmentDescription attachment{};
     attachment.format = format;
     attachment.samples = VK_SAMPLE_COUNT_1_BIT;
@@ -107,14 +114,19 @@ VkResult createColourRenderPass(const GpuDevice& device, VkFormat format, VkRend
     attachment.stencilStoreOp = VK_ATTACHMENT_STORE_OP_DONT_CARE;
     attachment.initialLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
     attachment.finalLayout = VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL;
-    const VkAttachmentReference reference{0, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    VkAttachmentDescription attachments[kMaxColourTargets];
+    VkAttachmentReference references[kMaxColourTargets];
+    for (uint32_t i = 0; i < targets; ++i) {
+        attachments[i] = attachment;
+        references[i] = {i, VK_IMAGE_LAYOUT_COLOR_ATTACHMENT_OPTIMAL};
+    }
     VkSubpassDescription subpass{};
     subpass.pipelineBindPoint = VK_PIPELINE_BIND_POINT_GRAPHICS;
-    subpass.colorAttachmentCount = 1;
-    subpass.pColorAttachments = &reference;
+    subpass.colorAttachmentCount = targets;
+    subpass.pColorAttachments = references;
     VkRenderPassCreateInfo info{VK_STRUCTURE_TYPE_RENDER_PASS_CREATE_INFO};
-    info.attachmentCount = 1;
-    info.pAttachments = &attachment;
+    info.attachmentCount = targets;
+    info.pAttachments = attachments;
     info.subpassCount = 1;
     info.pSubpasses = &subpass;
     return device.fn->vkCreateRenderPass(device.device, &info, nullptr, &out);
@@ -128,7 +140,7 @@ VkResult createGraphicsProgram(const GpuDevice& device, const GpuStageCode& vert
     program.bindings = std::move(bindings);
     VkResult result = createProgramLayouts(device, VK_SHADER_STAGE_ALL_GRAPHICS, program);
     if (result == VK_SUCCESS) {
-        result = createColourRenderPass(device, state.format, program.renderPass);
+        result = createColourRenderPass(device, state.format, program.renderPass, state.targets);
     }
     VkShaderModule vertex = VK_NULL_HANDLE;
     VkShaderModule pixel = VK_NULL_HANDLE;

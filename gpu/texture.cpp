@@ -19,21 +19,37 @@ VkImageUsageFlags imageUsage(TextureUse use) {
     return usage;
 }
 
+VkResult createView(const GpuDevice& device, VkImage image, VkFormat format, VkImageViewType type,
+                    uint32_t firstLayer, uint32_t layers, VkImageView& out) {
+    VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
+    view.image = image;
+    view.viewType = type;
+    view.format = format;
+    view.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, firstLayer, layers};
+    return device.fn->vkCreateImageView(device.device, &view, nullptr, &out);
+}
+
+VkResult createArrayView(const GpuDevice& device, VkImage image, VkFormat format, uint32_t layers,
+                         VkImageView& out) {
+    return createView(device, image, format, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 0, layers, out);
+}
+
 } // namespace
 
 VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
-                          TextureUse use, GpuTexture& out) {
+                          TextureUse use, GpuTexture& out, uint32_t layers) {
     const VulkanFunctions& fn = *device.fn;
     GpuTexture texture;
     texture.width = std::max(width, 1);
     texture.height = std::max(height, 1);
+    texture.layers = std::max(layers, 1u);
     texture.format = format;
     VkImageCreateInfo info{VK_STRUCTURE_TYPE_IMAGE_CREATE_INFO};
     info.imageType = VK_IMAGE_TYPE_2D;
     info.format = format;
     info.extent = {static_cast<uint32_t>(texture.width), static_cast<uint32_t>(texture.height), 1};
     info.mipLevels = 1;
-    info.arrayLayers = 1;
+    info.arrayLayers = texture.layers;
     info.samples = VK_SAMPLE_COUNT_1_BIT;
     info.tiling = VK_IMAGE_TILING_OPTIMAL;
     info.usage = imageUsage(use);
@@ -55,7 +71,9 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
         result = fn.vkBindImageMemory(device.device, texture.resource, texture.memory, 0);
     }
     if (result == VK_SUCCESS) {
-        result = createGpuImageView(device, texture.resource, format, texture.view);
+        result = texture.layers == 1
+                     ? createGpuImageView(device, texture.resource, format, texture.view)
+                     : createArrayView(device, texture.resource, format, texture.layers, texture.view);
     }
     if (result != VK_SUCCESS) {
         destroyGpuTexture(device, texture);
@@ -67,12 +85,12 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
 }
 
 VkResult createGpuImageView(const GpuDevice& device, VkImage image, VkFormat format, VkImageView& out) {
-    VkImageViewCreateInfo view{VK_STRUCTURE_TYPE_IMAGE_VIEW_CREATE_INFO};
-    view.image = image;
-    view.viewType = VK_IMAGE_VIEW_TYPE_2D;
-    view.format = format;
-    view.subresourceRange = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
-    return device.fn->vkCreateImageView(device.device, &view, nullptr, &out);
+    return createView(device, image, format, VK_IMAGE_VIEW_TYPE_2D, 0, 1, out);
+}
+
+VkResult createGpuLayerView(const GpuDevice& device, VkImage image, VkFormat format, uint32_t layer,
+                            VkImageView& out) {
+    return createView(device, image, format, VK_IMAGE_VIEW_TYPE_2D, layer, 1, out);
 }
 
 void destroyGpuTexture(const GpuDevice& device, GpuTexture& texture) {

@@ -56,8 +56,8 @@ inline constexpr VkFormat kSdrTargetFormat = VK_FORMAT_B8G8R8A8_UNORM;
 // and 19 are its general forms, which read every switch at run time), the
 // sky background and its skyline, the bloom's down pass for the first or a later level
 // (pipeline 13 reads which from its pass constants), and its up pass for a
-// level exactly twice as large as the coarser one; and the same bloom passes
-// as compute programs, for the small levels.
+// level exactly twice as large as the coarser one; the same bloom passes
+// as compute programs, for the small levels; and the bloom's fold.
 enum class VariantProgram : int {
     CompositeSdr,
     CompositeHdr,
@@ -68,6 +68,7 @@ enum class VariantProgram : int {
     BloomDownGroups,
     BloomUpGroups,
     BloomUpDoubleGroups,
+    BloomFold,
 };
 
 // The program a pipeline is built from (the vertex program of a drawing

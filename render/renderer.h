@@ -138,7 +138,8 @@ class Renderer {
     bool createStructuredSrv(GpuBuffer& buffer, uint32_t stride, uint32_t count);
     bool createStructuredUav(GpuBuffer& buffer, uint32_t stride, uint32_t count);
     bool createRawUav(GpuBuffer& buffer);
-    GpuTexture createTexture(int32_t width, int32_t height, VkFormat format, TextureUse use);
+    GpuTexture createTexture(int32_t width, int32_t height, VkFormat format, TextureUse use,
+                             uint32_t layers = 1);
     // Releases the resource and its slots (only between frames or at the end).
     void destroyBuffer(GpuBuffer& buffer);
     void destroyTexture(GpuTexture& texture);
@@ -400,7 +401,12 @@ class Renderer {
     void drawSmoke(RenderOutput& output, const UploadAllocation& smokeView, const OutputParams& params);
     GpuTexture& applyPersistence(RenderOutput& output, const UploadAllocation& viewAddress,
                                  const OutputParams& params);
-    void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params);
+    void applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params,
+                    const void* viewConstants);
+    // The finest up level drawn at the scene's size with the scene and the
+    // smoke laid over it (see RenderOutput::fold).
+    void drawFold(RenderOutput& output, const GpuTexture& colour, float glare, const void* viewConstants);
+    void createFold(RenderOutput& output, int32_t width, int32_t height);
     // One bloom level drawn by `program` from `sources` (a triangle over the level).
     void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,
                         const PassConstants& pass, std::span<const uint32_t> sources);
@@ -417,7 +423,7 @@ class Renderer {
     bool beginSkyRedraw(RenderOutput& output, const SkyBackgroundInputs& inputs, const void* viewConstants);
     // Draws `band` of the redraw into the texture not shown.
     void drawSkyRows(RenderOutput& output, RowBand band);
-    void composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+    void composite(RenderOutput& output, const UploadAllocation& viewAddress,
                    const CompositeSwitches& switches, const void* quads, uint32_t quadCount);
     // The acquired back buffer when the composite can draw into it this frame.
     GpuTexture* compositeIntoSwapChain(RenderOutput& output, VkFramebuffer& framebuffer);

@@ -15,6 +15,12 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kShaderRead = GpuState::PixelShaderResource | GpuState::NonPixelShaderResource;
+// Fields of the view record.
+constexpr uint32_t kCentreY = 20;
+constexpr uint32_t kHalfHeight = 24;
+constexpr uint32_t kBloomStrength = 96;
+constexpr uint32_t kHorizon = 112;
+constexpr uint32_t kGlowLevel = 1484;
 constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
 
 void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
@@ -222,7 +228,8 @@ bool Renderer::computeBloomLevel(VariantProgram program, std::span<const int32_t
     return true;
 }
 
-void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params) {
+void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params,
+                          const void* viewConstants) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
         const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
@@ -245,7 +252,7 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
     // The coarsest up level is the coarsest down level as it stands: the
     // next level reads it in place instead of a copy, which would cost the
     // software device two more waits for all of its threads.
-    for (int i = kBloomLevels - 2; i >= 0; --i) {
+    for (int i = kBloomLevels - 2; i >= 1; --i) {
         GpuTexture& level = output.bloomUp[i];
         const GpuTexture& coarser =
             i + 1 == kBloomLevels - 1 ? output.bloomDown[i + 1] : output.bloomUp[i + 1];
@@ -263,6 +270,37 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
             drawBloomLevel(doubling != nullptr ? *doubling : pipelines[kPipelineBloomUp], level,
                            output.bloomUpFramebuffers[i], pass, sources);
         }
+    }
+    drawFold(output, colour, params.glareThreshold, viewConstants);
+}
+
+void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare,
+                        const void* viewConstants) {
+    GpuTexture& fold = output.fold;
+    const GpuTexture& coarser = output.bloomUp[1];
+    const GpuTexture& finer = output.bloomDown[0];
+    PassConstants pass = sizePass(fold);
+    pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
+    pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
+    pass.f0[2] = glare;
+    pass.f0[3] = viewRecordFloat(viewConstants, kBloomStrength);
+    // Under the procedural star field the sky background keeps each pixel's
+    // star, and the horizon glow is laid here.
+    const bool glow = skyModeOf(viewConstants) == SkyMode::ProceduralStars;
+    pass.f1[0] = viewRecordFloat(viewConstants, kHalfHeight);
+    pass.f1[1] = viewRecordFloat(viewConstants, kCentreY);
+    pass.f1[2] = viewRecordFloat(viewConstants, kHorizon);
+    pass.f1[3] = viewRecordFloat(viewConstants, kGlowLevel);
+    const bool doubled = fold.width == 2 * coarser.width && fold.height == 2 * coarser.height;
+    const bool finerOnTexels = fold.width == finer.width && fold.height == finer.height;
+    // By constant id: the level and tap forms of the down pass do not apply.
+    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0, glow ? 1 : 0};
+    const GpuProgram* program = variantProgram(VariantProgram::BloomFold, form);
+    transition(output.smokeTarget, kShaderRead);
+    if (program != nullptr) {
+        const uint32_t sources[] = {coarser.srvSlot, finer.srvSlot, colour.srvSlot,
+                                    output.smokeTarget.srvSlot};
+        drawBloomLevel(*program, fold, output.foldFramebuffer, pass, sources);
     }
 }
 
@@ -395,7 +433,7 @@ GpuTexture* Renderer::compositeIntoSwapChain(RenderOutput& output, VkFramebuffer
     return &image;
 }
 
-void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const UploadAllocation& viewAddress,
+void Renderer::composite(RenderOutput& output, const UploadAllocation& viewAddress,
                          const CompositeSwitches& switches, const void* quads, uint32_t quadCount) {
     VkFramebuffer framebuffer = output.pictureFramebuffer;
     GpuTexture* destination = compositeIntoSwapChain(output, framebuffer);
@@ -412,7 +450,6 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     }
     GpuBuffer& exposure = particleBuffers[kExposureState];
     transition(*destination, GpuState::RenderTarget);
-    transition(output.smokeTarget, GpuState::PixelShaderResource);
     GpuTexture& background = output.skyBackground.textures[output.skyBackground.shown];
     transition(background, GpuState::PixelShaderResource);
     transition(exposure, GpuState::ConstantBuffer);
@@ -424,8 +461,7 @@ void Renderer::composite(RenderOutput& output, const GpuTexture& colour, const U
     // Read as constants: one value for the whole picture, where a device
     // that fetches buffer elements lane by lane pays for every pixel.
     setConstantBuffer(BindPoint::Graphics, 2, exposure);
-    const uint32_t sources[] = {colour.srvSlot, output.smokeTarget.srvSlot, output.bloomUp[0].srvSlot,
-                                background.srvSlot};
+    const uint32_t sources[] = {kNoSlot, kNoSlot, output.fold.srvSlot, background.srvSlot};
     bindTables(BindPoint::Graphics, sources, {});
     useGraphics(*program);
     drawFn.draw(commandList, 3, 1, 0, 0);
@@ -479,11 +515,10 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     drawSmoke(output, smokeView, params);
     transition(output.sceneTarget, kShaderRead);
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
-    applyBloom(output, colour, params);
+    applyBloom(output, colour, params, viewConstants);
     measureExposure(output, params);
     drawSkyBackground(output, viewConstants);
-    composite(output, colour, viewAddress, compositeSwitches(viewConstants), quads,
-              quads != nullptr ? quadCount : 0);
+    composite(output, viewAddress, compositeSwitches(viewConstants), quads, quads != nullptr ? quadCount : 0);
     writeTimestamp(6);
     output.drawn = true;
 }

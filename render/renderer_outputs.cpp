@@ -206,6 +206,14 @@ void Renderer::releaseOutputTargets(RenderOutput& output) {
         destroyTexture(output.bloomDown[i]);
         destroyTexture(output.bloomUp[i]);
     }
+    destroyFramebuffer(device, drawFn, output.foldFramebuffer);
+    for (VkImageView& view : output.foldLayerViews) {
+        if (view != VK_NULL_HANDLE) {
+            device.fn->vkDestroyImageView(device.device, view, nullptr);
+        }
+        view = VK_NULL_HANDLE;
+    }
+    destroyTexture(output.fold);
     for (GpuTexture& texture : output.skyBackground.textures) {
         destroyTexture(texture);
     }
@@ -225,6 +233,22 @@ void Renderer::createSkylineBuffer(RenderOutput& output) {
         !createStructuredSrv(skyline, sizeof(float), columns) ||
         !createStructuredUav(skyline, sizeof(float), columns)) {
         destroyBuffer(skyline);
+    }
+}
+
+void Renderer::createFold(RenderOutput& output, int32_t width, int32_t height) {
+    output.fold = createTexture(width, height, kSceneFormat, TextureUse::RenderTarget, 2);
+    if (output.fold.resource == VK_NULL_HANDLE) {
+        return;
+    }
+    for (uint32_t layer = 0; layer < 2; ++layer) {
+        createGpuLayerView(device, output.fold.resource, kSceneFormat, layer, output.foldLayerViews[layer]);
+    }
+    const GpuProgram* program =
+        variantProgram(VariantProgram::BloomFold, {}); // every form's pass is compatible
+    if (program != nullptr) {
+        createColourFramebuffer(device, drawFn, program->renderPass, output.foldLayerViews, output.fold.width,
+                                output.fold.height, output.foldFramebuffer);
     }
 }
 
@@ -257,7 +281,9 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         // Drawn into when large, computed when small.
         const TextureUse use = TextureUse::RenderTarget | TextureUse::UnorderedAccess;
         output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, use);
-        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, use);
+        if (i > 0) {
+            output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, use);
+        }
         for (GpuTexture* texture : {&output.bloomDown[i], &output.bloomUp[i]}) {
             VkFramebuffer& framebuffer = texture == &output.bloomDown[i] ? output.bloomDownFramebuffers[i]
                                                                          : output.bloomUpFramebuffers[i];
@@ -267,6 +293,7 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
             }
         }
     }
+    createFold(output, sizes.scene.width, sizes.scene.height);
     for (GpuTexture& texture : output.skyBackground.textures) {
         texture = createTexture(output.width, output.height, kSceneFormat, TextureUse::UnorderedAccess);
     }

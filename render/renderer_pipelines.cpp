@@ -73,13 +73,20 @@ PipelineSpec drawing(ShaderId vertex, ShaderId pixel, GpuGraphicsState state,
 
 // t3 is the drawn sky background; b2 the exposure state, read as constants.
 std::vector<BindingSpec> compositeBindings() {
-    return {tex(0), tex(1), tex(2), tex(3), s(0), s(1), b(1), b(2)};
+    return {tex(2), tex(3), s(0), s(1), b(1), b(2)};
 }
 
 // The bloom levels are drawn one triangle over each, into targets of the
 // bloom format.
 GpuGraphicsState bloomLevel(VkFormat bloomFormat) {
     return {bloomFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+}
+
+// The bloom's fold: its two layers, of the scene's format.
+GpuGraphicsState foldTargets() {
+    GpuGraphicsState state{kSceneFormat, GpuBlend::None, VK_PRIMITIVE_TOPOLOGY_TRIANGLE_LIST};
+    state.targets = 2;
+    return state;
 }
 
 // In pipeline order.
@@ -183,6 +190,9 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
         return compute(ShaderId::CSBloomUp, {tex(0), tex(1), s(0), s(1), img(0), b(2)});
     case VariantProgram::BloomUpDoubleGroups:
         return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), s(0), s(1), img(0), b(2)});
+    case VariantProgram::BloomFold:
+        return drawing(ShaderId::VSBloomFold, ShaderId::PSBloomFold, foldTargets(),
+                       {tex(0), tex(1), tex(2), tex(3), s(0), s(1), b(2)});
     case VariantProgram::BloomUpDouble:
         break;
     }
@@ -285,7 +295,7 @@ bool Renderer::createPipelines(std::wstring* error) {
     // form), so that a driver that rejects one fails here like any pipeline.
     for (const VariantProgram program :
          {VariantProgram::SkyBackground, VariantProgram::Skyline, VariantProgram::BloomUpDouble,
-          VariantProgram::BloomUpGroups, VariantProgram::BloomUpDoubleGroups}) {
+          VariantProgram::BloomUpGroups, VariantProgram::BloomUpDoubleGroups, VariantProgram::BloomFold}) {
         if (variantProgram(program, {}) == nullptr) {
             allCreated = false;
         }

@@ -12,7 +12,8 @@
 namespace vl {
 namespace {
 
-constexpr VkImageSubresourceRange kWholeImage = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0, 1};
+constexpr VkImageSubresourceRange kWholeImage = {VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, 0,
+                                                 VK_REMAINING_ARRAY_LAYERS};
 
 GpuView bufferView(const GpuBuffer& buffer, uint64_t range) {
     GpuView view;
@@ -96,8 +97,8 @@ bool Renderer::clearNewTexture(GpuTexture& texture, uint32_t initialState) {
         transition(texture, GpuState::CopyDest);
         flushBarriers();
         const VkClearColorValue zero{};
-        device.fn->vkCmdClearColorImage(commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL, &zero,
-                                        1, &kWholeImage);
+        device.fn->vkCmdClearColorImage(commandList, texture.resource, VK_IMAGE_LAYOUT_TRANSFER_DST_OPTIMAL,
+                                        &zero, 1, &kWholeImage);
         transition(texture, initialState);
         return true;
     }
@@ -150,9 +151,10 @@ bool Renderer::createRawUav(GpuBuffer& buffer) {
     return createStructuredUav(buffer, 4, static_cast<uint32_t>(buffer.byteSize / 4));
 }
 
-GpuTexture Renderer::createTexture(int32_t width, int32_t height, VkFormat format, TextureUse use) {
+GpuTexture Renderer::createTexture(int32_t width, int32_t height, VkFormat format, TextureUse use,
+                                   uint32_t layers) {
     GpuTexture texture;
-    if (createGpuTexture(device, width, height, format, use, texture) != VK_SUCCESS) {
+    if (createGpuTexture(device, width, height, format, use, texture, layers) != VK_SUCCESS) {
         return GpuTexture{};
     }
     const bool renderTarget = hasUse(use, TextureUse::RenderTarget);

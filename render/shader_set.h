@@ -54,8 +54,10 @@ enum class ShaderId : int {
     CSScatterPuffs,
     CSSplatPuffs,
     CSSplatPuffsWave,
+    PSBloomFold,
+    VSBloomFold,
 };
-inline constexpr int kShaderProgramCount = 45;
+inline constexpr int kShaderProgramCount = 47;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

@@ -11,18 +11,26 @@
 // nine bilinear samples is, along each axis, four coarser texels with fixed
 // weights (by whether the pixel is even or odd); each pair of neighbours is
 // one bilinear sample between them, so four samples give the same filter.
+//
+// The finest up level is drawn at the scene's size as the fold (PSBloomFold):
+// a two-layer target that the composite samples once per pixel. Layer 0 is
+// the sky layer, the scene behind the smoke, the smoke's own light and the
+// bloom at its strength, with the smoke's transmittance in alpha; layer 1
+// is the bloom alone (for the ground, the water's glow and the lens ghosts).
+// Laid together at the scene's size, the scene, smoke and bloom cost the
+// composite one sample instead of three at the full output size.
 #include "fullscreen_triangle.hlsli"
-#include "view_records.hlsli"
+#include "sky_background.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
+Texture2D<float4> scene : register(t2);       // the fold's
+Texture2D<float4> smokeTarget : register(t3); // the fold's
 // The level written by the CS programs; its format is patched to the
 // levels' own when the pipeline is made.
 RWTexture2D<float4> level : register(u0);
 SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
-
-static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
 
 // The pass constants, handed on by the vertex program as flat varyings: the
 // software device reads a constant buffer lane by lane, with a bounds check,
@@ -33,8 +41,17 @@ struct BloomVertex {
     nointerpolation float4 floats : PASSFLOATS;
 };
 
+// The fold's, which takes the second row of floats as well.
+struct FoldVertex {
+    float4 position : SV_Position;
+    nointerpolation int4 ints : PASSINTS;
+    nointerpolation float4 floats : PASSFLOATS;
+    nointerpolation float4 floats1 : PASSFLOATS1;
+};
+
 static int4 g_passInts;
 static float4 g_passFloats;
+static float4 g_passFloats1;
 
 // One triangle that covers the level.
 BloomVertex VSBloom(uint v : SV_VertexID) {
@@ -42,6 +59,15 @@ BloomVertex VSBloom(uint v : SV_VertexID) {
     vertex.position = fullscreenTriangle(v);
     vertex.ints = g_passI0;
     vertex.floats = g_passF0;
+    return vertex;
+}
+
+FoldVertex VSBloomFold(uint v : SV_VertexID) {
+    FoldVertex vertex;
+    vertex.position = fullscreenTriangle(v);
+    vertex.ints = g_passI0;
+    vertex.floats = g_passF0;
+    vertex.floats1 = g_passF1;
     return vertex;
 }
 
@@ -100,11 +126,15 @@ float3 bloomDownAt(uint2 id) {
     return max(result, 0.0);
 }
 
-// The down level's texel under the pixel (as large as the up level): a point
-// sample at its centre, cheaper than a bounds-checked load on the software
-// device.
+// 1: the down level under the pixel is as large as the up level, so a point
+// sample at its centre reads its texel, cheaper than a bounds-checked load
+// on the software device; 0: it is not (the fold at another size than the
+// finest down level), and a bilinear sample reads it.
+[[vk::constant_id(3)]] const int kFinerOnTexels = 1;
+
 float3 finerTexel(float2 uv) {
-    return source1.SampleLevel(pointClamp, uv, 0.0).rgb;
+    return (kFinerOnTexels == 1 ? source1.SampleLevel(pointClamp, uv, 0.0) : source1.SampleLevel(linearClamp, uv, 0.0))
+        .rgb;
 }
 
 float3 bloomUpAt(uint2 id) {
@@ -151,6 +181,48 @@ float4 PSBloomUp(BloomVertex input) : SV_Target {
 float4 PSBloomUpDouble(BloomVertex input) : SV_Target {
     takePassConstants(input);
     return float4(bloomUpDoubleAt(uint2(input.position.xy)), 0.0);
+}
+
+// 1: the fold is exactly twice as large as the coarser level (the tent in
+// four samples), 0: any other size.
+[[vk::constant_id(2)]] const int kFoldDoubled = 0;
+
+struct FoldTargets {
+    float4 sky : SV_Target0;
+    float4 bloom : SV_Target1;
+};
+
+// 1: the horizon glow is laid under the scene here (see sky_background.hlsli).
+[[vk::constant_id(4)]] const int kFoldGlow = 0;
+
+// At a normalised position of the view, from the pass constants' f1: the
+// view's half height and centre in tangent of elevation, the horizon value
+// and the glow level.
+float3 foldGlow(float2 uv) {
+    float E = g_passFloats1.x * (1.0 - 2.0 * uv.y) + g_passFloats1.y;
+    return horizonGlowOf(atan(E), g_passFloats1.z, g_passFloats1.w);
+}
+
+// i0.xy the fold's size, f0 as for an up level, with f0.w the bloom strength;
+// f1 as foldGlow reads it.
+FoldTargets PSBloomFold(FoldVertex input) {
+    g_passInts = input.ints;
+    g_passFloats = input.floats;
+    g_passFloats1 = input.floats1;
+    uint2 id = uint2(input.position.xy);
+    float3 bloom = kFoldDoubled == 1 ? bloomUpDoubleAt(id) : bloomUpAt(id);
+    float2 uv = levelUv(id);
+    float4 smoke = smokeTarget.SampleLevel(linearClamp, uv, 0.0);
+    float transmittance = exp(-smoke.a);
+    float3 smokeLight = smoke.a > 0.00001 ? smoke.rgb / smoke.a * (1.0 - transmittance) : float3(0.0, 0.0, 0.0);
+    float3 sceneLight = scene.SampleLevel(pointClamp, uv, 0.0).rgb; // the fold is as large as the scene
+    if (kFoldGlow == 1) {
+        sceneLight += foldGlow(uv);
+    }
+    FoldTargets targets;
+    targets.sky = float4(sceneLight * transmittance + smokeLight + g_passFloats.w * bloom, transmittance);
+    targets.bloom = float4(bloom, 1.0);
+    return targets;
 }
 
 // Compute programs: the pixel of the level under the thread. The level's

@@ -1,7 +1,8 @@
 // The composite: one triangle over the output whose pixel program lays the
 // night background (drawn by the sky background pass, plus the stars'
 // twinkle and the glows of the direct lights), the ground silhouette or the
-// water reflection, the scene, smoke and bloom, applies exposure, lens
+// water reflection, the scene, smoke and bloom (laid together at the scene's
+// size by the bloom's fold, see bloom_passes.hlsl), applies exposure, lens
 // ghosts, saturation and vignette, and maps the result to the display.
 //
 // The program is specialised for what a frame uses (tone curve, HDR, water,
@@ -50,9 +51,7 @@ float4 viewRow(uint row) {
 
 #include "sky_background.hlsli"
 
-Texture2D<float4> colourSource : register(t0);
-Texture2D<float4> smokeTarget : register(t1);
-Texture2D<float4> bloom : register(t2);
+Texture2DArray<float4> fold : register(t2);
 Texture2D<float4> skyBackground : register(t3); // see sky_background.hlsl
 SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
@@ -129,29 +128,27 @@ float3 directLights(float azimuth, float tangent) {
     return sum;
 }
 
-// The sky in a direction (azimuth, tangent) that lies at `uv` on the view,
-// from a texel of the drawn background.
-float3 skyAt(float4 drawn, float azimuth, float tangent) {
+// The sky of a texel of the drawn background: its glow and Milky Way, or
+// its procedural star twinkling (whose glow the fold holds).
+float3 skyAt(float4 drawn) {
     int kind = backgroundKind();
     if (kind == 0) {
         return float3(0.0, 0.0, 0.0);
     }
-    float3 colour = drawn.rgb;
     if (kind == 2) {
-        colour += max(-drawn.a, 0.0) * proceduralStarLight(azimuth, atan(tangent));
+        return drawn.r * proceduralStarLight(drawn.g, drawn.b, max(-drawn.a, 0.0));
     }
-    return colour;
+    return drawn.rgb;
 }
 
-// Transmittance of the smoke and the colour it adds.
-float3 smokeOver(float2 uv, out float transmittance) {
-    float4 smoke = smokeTarget.SampleLevel(linearClamp, uv, 0.0);
-    transmittance = exp(-smoke.a);
-    return smoke.a > 0.00001 ? smoke.rgb / smoke.a * (1.0 - transmittance) : float3(0.0, 0.0, 0.0);
-}
+// The fold's layers: the sky layer (rgb: the scene behind the smoke, the
+// smoke's light and the bloom at its strength; alpha: the smoke's
+// transmittance) and the bloom alone.
+static const float kSkyLayer = 0.0;
+static const float kBloomLayer = 1.0;
 
-float3 sampleScene(float2 uv) { return colourSource.SampleLevel(linearClamp, uv, 0.0).rgb; }
-float3 sampleBloom(float2 uv) { return bloom.SampleLevel(linearClamp, uv, 0.0).rgb; }
+float4 sampleFold(float2 uv, float layer) { return fold.SampleLevel(linearClamp, float3(uv, layer), 0.0); }
+float3 sampleBloom(float2 uv) { return sampleFold(uv, kBloomLayer).rgb; }
 
 // The filmic curve up to its outset and clamp: display-linear after pow 2.2.
 float3 agxCurve(float3 c) {
@@ -254,17 +251,17 @@ float4 PSComposite(CompositeVertex input) : SV_Target {
             drawn = water ? skyBackground.SampleLevel(linearClamp, at, 0.0) : drawn;
         }
     }
-    float T;
-    float3 smoke = smokeOver(at, T);
-    float3 sky = (skyAt(drawn, atA, atE) + directLights(atA, atE) + sampleScene(at) + 0.02 * ambient) * T + smoke;
+    // One sample of the fold: a ground pixel shows only the bloom, any other
+    // the sky layer of its direction, with the bloom of that direction.
+    float4 folded = sampleFold(at, groundPixel ? kBloomLayer : kSkyLayer);
+    float3 sky = (skyAt(drawn) + directLights(atA, atE) + 0.02 * ambient) * folded.a + folded.rgb;
 
     float3 colour;
-    float bloomWeight;
     if (water) {
-        colour = (sky + bloomStrength * sampleBloom(at)) * (0.25 - 0.2 * saturate(-8.0 * E));
-        bloomWeight = 0.3;
+        colour = sky * (0.25 - 0.2 * saturate(-8.0 * E)) + 0.3 * bloomStrength * sampleBloom(uv);
     } else if (groundPixel) {
-        colour = (0.004 + 0.02 * saturate(1.0 - 250.0 * aboveSkyline)) * ambient; // the rim catches the flashes
+        // The rim catches the flashes.
+        colour = (0.004 + 0.02 * saturate(1.0 - 250.0 * aboveSkyline)) * ambient + 0.8 * bloomStrength * folded.rgb;
         if (ground == 3 && aboveSkyline >= 0.0) {
             float hash = scenarioHash();
             float h = hash2(floor(floor(4200.0 * A) + hash), floor(floor(4200.0 * E) + hash));
@@ -272,10 +269,8 @@ float4 PSComposite(CompositeVertex input) : SV_Target {
                 colour += (h + 0.4) * float3(0.0025, 0.001875, 0.001125); // lit windows
             }
         }
-        bloomWeight = 0.8;
     } else {
         colour = sky;
-        bloomWeight = 1.0;
     }
 
     if (lensGhostsOn()) {
@@ -285,7 +280,7 @@ float4 PSComposite(CompositeVertex input) : SV_Target {
                    sampleBloom(0.5 + (0.5 - uv) * 1.35) * float3(0.035, 0.0245, 0.01225)) * fade;
     }
 
-    float3 c = (colour + bloomStrength * sampleBloom(uv) * bloomWeight) * input.exposure;
+    float3 c = colour * input.exposure;
     float luminance = dot(c, kLuminance);
     c = max(0.0, luminance + (c - luminance) * viewFloat(172u));
     float aspect = size.x / size.y;

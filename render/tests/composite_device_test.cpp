@@ -177,5 +177,42 @@ TEST_F(CompositeDeviceTest, SkyBackgroundIsKeptUntilTheSkyTurnsAQuarterPixelThen
     EXPECT_EQ(sky.shownInputs.ground, GroundKind::Hills);
 }
 
+// Under the procedural star field the sky background keeps each pixel's
+// star and the fold lays the horizon glow; without stars the background
+// holds the glow. So the two skies agree wherever no star shines, at the
+// scene's full size and at half of it, and the stars only add light.
+TEST_F(CompositeDeviceTest, ProceduralStarsShineOverTheGlowOfASkyWithoutStars) {
+    Renderer& r = *renderer;
+    const int index = r.createOffscreenOutput(kWidth, kHeight, false);
+    ASSERT_GE(index, 0);
+    for (const float renderScale : {1.0f, 0.5f}) {
+        OutputParams params = fixedExposure();
+        params.renderScale = renderScale;
+        ViewRecord view = nightView(false);
+        view.set(1488 + 44, 0.0f); // not the real sky: procedural stars
+        view.set(20, 0.3f);        // the horizon low, for much glow
+        const std::vector<uint8_t> stars = drawAndRead(index, view, params);
+        view.set(92, 0.0f); // no stars: the glow alone
+        const std::vector<uint8_t> glow = drawAndRead(index, view, params);
+        ASSERT_EQ(stars.size(), glow.size());
+        int darker = 0;
+        int starlit = 0;
+        int glowing = 0;
+        for (size_t i = 0; i < glow.size(); i += 4) {
+            bool brighter = false;
+            for (size_t k = 0; k < 3; ++k) {
+                darker += stars[i + k] + 1 < glow[i + k] ? 1 : 0;
+                brighter = brighter || stars[i + k] > glow[i + k] + 1;
+            }
+            starlit += brighter ? 1 : 0;
+            glowing += glow[i + 2] > 2 ? 1 : 0;
+        }
+        EXPECT_EQ(darker, 0) << renderScale;
+        EXPECT_GT(starlit, 0) << renderScale;
+        EXPECT_LT(starlit, kWidth * kHeight / 5) << renderScale;
+        EXPECT_GT(glowing, kWidth * kHeight / 4) << renderScale << ": too little glow to compare";
+    }
+}
+
 } // namespace
 } // namespace vl

@@ -152,9 +152,17 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device draws packed floats
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
-        EXPECT_NE(output.bloomUp[i].rtvSlot, kNoSlot);
-        EXPECT_NE(output.bloomUpFramebuffers[i], VK_NULL_HANDLE);
+        // The finest up level is drawn into the fold instead.
+        EXPECT_EQ(output.bloomUp[i].rtvSlot != kNoSlot, i > 0) << i;
+        EXPECT_EQ(output.bloomUpFramebuffers[i] != VK_NULL_HANDLE, i > 0) << i;
     }
+    // The fold: two layers of the scene's size, drawn at once.
+    EXPECT_EQ(output.fold.width, 32);
+    EXPECT_EQ(output.fold.height, 24);
+    EXPECT_EQ(output.fold.layers, 2u);
+    EXPECT_NE(output.fold.srvSlot, kNoSlot);
+    EXPECT_NE(output.foldLayerViews[1], VK_NULL_HANDLE);
+    EXPECT_NE(output.foldFramebuffer, VK_NULL_HANDLE);
 
     // The same scales keep the targets; another scale rebuilds them.
     const VkImage scene = output.sceneTarget.resource;
@@ -166,6 +174,7 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     output.persistenceIndex = 1;
     r.ensureOutputTargets(output, 1.0f, 0.25f);
     EXPECT_EQ(output.sceneTarget.width, 64);
+    EXPECT_EQ(output.fold.width, 64);
     EXPECT_FALSE(output.historyValid);
     EXPECT_EQ(output.persistenceIndex, 1);
 

@@ -41,16 +41,19 @@ class SamplingDeviceTest : public test::OutputDeviceFixture {
   protected:
     // A frame of `sprites` on a new HDR output of width x height with the
     // bloom at `bloomStrength`, read back linear.
-    Picture drawSprites(int width, int height, const std::vector<SpriteRecord>& sprites,
-                        float bloomStrength) {
+    Picture drawSprites(int width, int height, const std::vector<SpriteRecord>& sprites, float bloomStrength,
+                        float renderScale = 1.0f) {
         const int index = renderer->createOffscreenOutput(width, height, true);
         EXPECT_GE(index, 0);
         ViewRecord view = plainView(width, height, true, 0, kNoAmbient);
         view.set(test::kBloomStrengthOffset, bloomStrength);
-        drawAndRead(index, view, fixedExposure(), nullptr, 0, sprites.data(),
-                    static_cast<uint32_t>(sprites.size()));
+        OutputParams params = fixedExposure();
+        params.renderScale = renderScale;
+        drawAndRead(index, view, params, nullptr, 0, sprites.data(), static_cast<uint32_t>(sprites.size()));
         return read(index);
     }
+
+    void expectRadiallyEvenBloom(float renderScale);
 
     Picture read(int index) {
         GpuTexture& target = renderer->outputs[static_cast<size_t>(index)].offscreenTarget;
@@ -114,11 +117,20 @@ TEST_F(SamplingDeviceTest, HalfResolutionSceneIsScaledUpSmoothly) {
 }
 
 // A point at the picture's centre: its glow is the same in the four axis
-// directions and on the diagonals at the same distance.
+// directions and on the diagonals at the same distance, whether the finest
+// up level is twice the coarser one (the scene at half size) or not.
 TEST_F(SamplingDeviceTest, BloomOfAPointIsRadiallyEven) {
+    for (const float renderScale : {1.0f, 0.5f}) {
+        SCOPED_TRACE(renderScale);
+        expectRadiallyEvenBloom(renderScale);
+    }
+}
+
+void SamplingDeviceTest::expectRadiallyEvenBloom(float renderScale) {
     constexpr int kSize = 128;
     constexpr int kCentre = kSize / 2; // the point sits on the corner of four pixels
-    const Picture picture = drawSprites(kSize, kSize, {pointSprite(0.0f, 0.0f, 1.0f, kSize, 2000.0f)}, 1.0f);
+    const Picture picture =
+        drawSprites(kSize, kSize, {pointSprite(0.0f, 0.0f, 1.0f, kSize, 2000.0f)}, 1.0f, renderScale);
     // The pixel whose centre lies at (dx, dy) + 0.5 from the point, for dx, dy >= 0, mirrored by the signs.
     auto glow = [&](int dx, int dy, int sx, int sy) {
         const int x = sx > 0 ? kCentre + dx : kCentre - 1 - dx;
