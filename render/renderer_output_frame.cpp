@@ -15,12 +15,7 @@ namespace vl {
 namespace {
 
 constexpr uint32_t kShaderRead = GpuState::PixelShaderResource | GpuState::NonPixelShaderResource;
-// Fields of the view record.
-constexpr uint32_t kCentreY = 20;
-constexpr uint32_t kHalfHeight = 24;
-constexpr uint32_t kBloomStrength = 96;
-constexpr uint32_t kHorizon = 112;
-constexpr uint32_t kGlowLevel = 1484;
+constexpr uint32_t kBloomStrength = 96; // the view record's field
 constexpr uint32_t kSkyPointRecordAlignment = kSkySpriteBytes;
 
 void storeFloat(uint8_t* bytes, uint32_t offset, float value) {
@@ -229,7 +224,7 @@ bool Renderer::computeBloomLevel(VariantProgram program, std::span<const int32_t
 }
 
 void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const OutputParams& params,
-                          const void* viewConstants) {
+                          float bloomStrength) {
     for (int i = 0; i < kBloomLevels; ++i) {
         GpuTexture& level = output.bloomDown[i];
         const GpuTexture& source = i == 0 ? colour : output.bloomDown[i - 1];
@@ -271,11 +266,10 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
                            output.bloomUpFramebuffers[i], pass, sources);
         }
     }
-    drawFold(output, colour, params.glareThreshold, viewConstants);
+    drawFold(output, colour, params.glareThreshold, bloomStrength);
 }
 
-void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare,
-                        const void* viewConstants) {
+void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength) {
     GpuTexture& fold = output.fold;
     const GpuTexture& coarser = output.bloomUp[1];
     const GpuTexture& finer = output.bloomDown[0];
@@ -283,18 +277,11 @@ void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float gl
     pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
     pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
     pass.f0[2] = glare;
-    pass.f0[3] = viewRecordFloat(viewConstants, kBloomStrength);
-    // Under the procedural star field the sky background keeps each pixel's
-    // star, and the horizon glow is laid here.
-    const bool glow = skyModeOf(viewConstants) == SkyMode::ProceduralStars;
-    pass.f1[0] = viewRecordFloat(viewConstants, kHalfHeight);
-    pass.f1[1] = viewRecordFloat(viewConstants, kCentreY);
-    pass.f1[2] = viewRecordFloat(viewConstants, kHorizon);
-    pass.f1[3] = viewRecordFloat(viewConstants, kGlowLevel);
+    pass.f0[3] = bloomStrength;
     const bool doubled = fold.width == 2 * coarser.width && fold.height == 2 * coarser.height;
     const bool finerOnTexels = fold.width == finer.width && fold.height == finer.height;
     // By constant id: the level and tap forms of the down pass do not apply.
-    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0, glow ? 1 : 0};
+    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0};
     const GpuProgram* program = variantProgram(VariantProgram::BloomFold, form);
     transition(output.smokeTarget, kShaderRead);
     if (program != nullptr) {
@@ -515,7 +502,7 @@ void Renderer::renderOutput(int index, const void* viewConstants, const OutputPa
     drawSmoke(output, smokeView, params);
     transition(output.sceneTarget, kShaderRead);
     const GpuTexture& colour = applyPersistence(output, viewAddress, params);
-    applyBloom(output, colour, params, viewConstants);
+    applyBloom(output, colour, params, viewRecordFloat(viewConstants, kBloomStrength));
     measureExposure(output, params);
     drawSkyBackground(output, viewConstants);
     composite(output, viewAddress, compositeSwitches(viewConstants), quads, quads != nullptr ? quadCount : 0);

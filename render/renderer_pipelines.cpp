@@ -191,7 +191,7 @@ PipelineSpec variantSpec(VariantProgram program, VkFormat bloomFormat) {
     case VariantProgram::BloomUpDoubleGroups:
         return compute(ShaderId::CSBloomUpDouble, {tex(0), tex(1), s(0), s(1), img(0), b(2)});
     case VariantProgram::BloomFold:
-        return drawing(ShaderId::VSBloomFold, ShaderId::PSBloomFold, foldTargets(),
+        return drawing(ShaderId::VSBloom, ShaderId::PSBloomFold, foldTargets(),
                        {tex(0), tex(1), tex(2), tex(3), s(0), s(1), b(2)});
     case VariantProgram::BloomUpDouble:
         break;

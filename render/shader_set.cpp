@@ -39,7 +39,6 @@
 #include "ps_bloom_down_spv.h"
 #include "ps_bloom_up_double_spv.h"
 #include "ps_bloom_fold_spv.h"
-#include "vs_bloom_fold_spv.h"
 #include "ps_bloom_up_spv.h"
 #include "ps_composite_spv.h"
 #include "ps_overlay_spv.h"
@@ -109,7 +108,6 @@ const EmbeddedShader kShaders[kShaderProgramCount] = {
     {"CSSplatPuffs", k_cs_splat_puffs_spirv},
     {"CSSplatPuffs", k_cs_splat_puffs_wave_spirv},
     {"PSBloomFold", k_ps_bloom_fold_spirv},
-    {"VSBloomFold", k_vs_bloom_fold_spirv},
 };
 
 constexpr uint32_t kOpCapability = 17;

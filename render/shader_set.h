@@ -55,9 +55,8 @@ enum class ShaderId : int {
     CSSplatPuffs,
     CSSplatPuffsWave,
     PSBloomFold,
-    VSBloomFold,
 };
-inline constexpr int kShaderProgramCount = 47;
+inline constexpr int kShaderProgramCount = 46;
 
 struct ShaderCode {
     const char* entryPoint = nullptr;

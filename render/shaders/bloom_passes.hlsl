@@ -20,7 +20,7 @@
 // Laid together at the scene's size, the scene, smoke and bloom cost the
 // composite one sample instead of three at the full output size.
 #include "fullscreen_triangle.hlsli"
-#include "sky_background.hlsli"
+#include "view_records.hlsli"
 
 Texture2D<float4> source0 : register(t0);
 Texture2D<float4> source1 : register(t1);
@@ -32,6 +32,8 @@ RWTexture2D<float4> level : register(u0);
 SamplerState linearClamp : register(s0);
 SamplerState pointClamp : register(s1);
 
+static const float3 kLuminance = float3(0.2126, 0.7152, 0.0722);
+
 // The pass constants, handed on by the vertex program as flat varyings: the
 // software device reads a constant buffer lane by lane, with a bounds check,
 // in every pixel program, where a vertex program reads it once.
@@ -41,17 +43,8 @@ struct BloomVertex {
     nointerpolation float4 floats : PASSFLOATS;
 };
 
-// The fold's, which takes the second row of floats as well.
-struct FoldVertex {
-    float4 position : SV_Position;
-    nointerpolation int4 ints : PASSINTS;
-    nointerpolation float4 floats : PASSFLOATS;
-    nointerpolation float4 floats1 : PASSFLOATS1;
-};
-
 static int4 g_passInts;
 static float4 g_passFloats;
-static float4 g_passFloats1;
 
 // One triangle that covers the level.
 BloomVertex VSBloom(uint v : SV_VertexID) {
@@ -59,15 +52,6 @@ BloomVertex VSBloom(uint v : SV_VertexID) {
     vertex.position = fullscreenTriangle(v);
     vertex.ints = g_passI0;
     vertex.floats = g_passF0;
-    return vertex;
-}
-
-FoldVertex VSBloomFold(uint v : SV_VertexID) {
-    FoldVertex vertex;
-    vertex.position = fullscreenTriangle(v);
-    vertex.ints = g_passI0;
-    vertex.floats = g_passF0;
-    vertex.floats1 = g_passF1;
     return vertex;
 }
 
@@ -192,23 +176,9 @@ struct FoldTargets {
     float4 bloom : SV_Target1;
 };
 
-// 1: the horizon glow is laid under the scene here (see sky_background.hlsli).
-[[vk::constant_id(4)]] const int kFoldGlow = 0;
-
-// At a normalised position of the view, from the pass constants' f1: the
-// view's half height and centre in tangent of elevation, the horizon value
-// and the glow level.
-float3 foldGlow(float2 uv) {
-    float E = g_passFloats1.x * (1.0 - 2.0 * uv.y) + g_passFloats1.y;
-    return horizonGlowOf(atan(E), g_passFloats1.z, g_passFloats1.w);
-}
-
-// i0.xy the fold's size, f0 as for an up level, with f0.w the bloom strength;
-// f1 as foldGlow reads it.
-FoldTargets PSBloomFold(FoldVertex input) {
-    g_passInts = input.ints;
-    g_passFloats = input.floats;
-    g_passFloats1 = input.floats1;
+// i0.xy the fold's size, f0 as for an up level, with f0.w the bloom strength.
+FoldTargets PSBloomFold(BloomVertex input) {
+    takePassConstants(input);
     uint2 id = uint2(input.position.xy);
     float3 bloom = kFoldDoubled == 1 ? bloomUpDoubleAt(id) : bloomUpAt(id);
     float2 uv = levelUv(id);
@@ -216,9 +186,6 @@ FoldTargets PSBloomFold(FoldVertex input) {
     float transmittance = exp(-smoke.a);
     float3 smokeLight = smoke.a > 0.00001 ? smoke.rgb / smoke.a * (1.0 - transmittance) : float3(0.0, 0.0, 0.0);
     float3 sceneLight = scene.SampleLevel(pointClamp, uv, 0.0).rgb; // the fold is as large as the scene
-    if (kFoldGlow == 1) {
-        sceneLight += foldGlow(uv);
-    }
     FoldTargets targets;
     targets.sky = float4(sceneLight * transmittance + smokeLight + g_passFloats.w * bloom, transmittance);
     targets.bloom = float4(bloom, 1.0);

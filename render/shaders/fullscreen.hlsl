@@ -128,17 +128,18 @@ float3 directLights(float azimuth, float tangent) {
     return sum;
 }
 
-// The sky of a texel of the drawn background: its glow and Milky Way, or
-// its procedural star twinkling (whose glow the fold holds).
-float3 skyAt(float4 drawn) {
+// The sky in a direction (azimuth, tangent) that lies at `uv` on the view,
+// from a texel of the drawn background.
+float3 skyAt(float4 drawn, float azimuth, float tangent) {
     int kind = backgroundKind();
     if (kind == 0) {
         return float3(0.0, 0.0, 0.0);
     }
+    float3 colour = drawn.rgb;
     if (kind == 2) {
-        return drawn.r * proceduralStarLight(drawn.g, drawn.b, max(-drawn.a, 0.0));
+        colour += max(-drawn.a, 0.0) * proceduralStarLight(azimuth, atan(tangent));
     }
-    return drawn.rgb;
+    return colour;
 }
 
 // The fold's layers: the sky layer (rgb: the scene behind the smoke, the
@@ -254,7 +255,7 @@ float4 PSComposite(CompositeVertex input) : SV_Target {
     // One sample of the fold: a ground pixel shows only the bloom, any other
     // the sky layer of its direction, with the bloom of that direction.
     float4 folded = sampleFold(at, groundPixel ? kBloomLayer : kSkyLayer);
-    float3 sky = (skyAt(drawn) + directLights(atA, atE) + 0.02 * ambient) * folded.a + folded.rgb;
+    float3 sky = (skyAt(drawn, atA, atE) + directLights(atA, atE) + 0.02 * ambient) * folded.a + folded.rgb;
 
     float3 colour;
     if (water) {

@@ -22,7 +22,6 @@ set(VL_SHADER_PROGRAMS
     "ps_bloom_up|bloom_passes|PSBloomUp|frag|0"
     "ps_bloom_up_double|bloom_passes|PSBloomUpDouble|frag|0"
     "ps_bloom_fold|bloom_passes|PSBloomFold|frag|0"
-    "vs_bloom_fold|bloom_passes|VSBloomFold|vert|0"
     "cs_exposure|post_passes|CSExposure|comp|0"
     "vs_spark|spark_draw|VSSpark|vert|0"
     "ps_spark|spark_draw|PSSpark|frag|0"

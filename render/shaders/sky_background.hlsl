@@ -1,12 +1,10 @@
 // The parts of the night background that change only with the sky or the
 // view, drawn for an output and kept until either moves. Per pixel:
 // rgb = the horizon glow with the Milky Way, as the sky in that direction
-// shows it whatever stands in front, or under the procedural star field the
-// star's amount before its twinkle (0 behind the ground), the rate and the
-// phase of its twinkle (the glow is the bloom's fold's there); alpha = S - E
-// where the ground's skyline S rises above the pixel's tangent of elevation
-// E (a ground pixel, > 0), else 0, or minus the hash of the procedural
-// star's tint (<= 0). The skyline is worked out once per pixel column first. The
+// shows it whatever stands in front; alpha = S - E where the ground's
+// skyline S rises above the pixel's tangent of elevation E (a ground
+// pixel, > 0), else minus the procedural star's amount before its twinkle
+// (<= 0). The skyline is worked out once per pixel column first. The
 // programs are specialised for the sky's mode and the ground's kind, so
 // that they run only what that background holds; the background is drawn
 // in bands of rows (i0.x the first, i0.y how many). The storage image is
@@ -44,17 +42,16 @@ void CSSkyBackground(uint3 id : SV_DispatchThreadID) {
     float2 angles = viewAngles((float2(pixel) + 0.5) / size);
     float E = angles.y;
     float elevation = atan(E);
-    float S = silhouette() && E <= viewFloat(1476u) ? skyline[pixel.x] : -1.0;
-    bool behindGround = silhouette() && E < S;
     float3 colour = kSkyMode >= 0 ? horizonGlow(elevation) : float3(0.0, 0.0, 0.0);
     float alpha = 0.0;
     if (kSkyMode == kSkyMilkyWay) {
         colour += milkyWay(angles.x, E, elevation);
     } else if (kSkyMode == kSkyProceduralStars) {
-        float3 twinkle = proceduralStarTwinkle(angles.x, elevation);
-        colour = float3(behindGround ? 0.0 : proceduralStarAmount(angles.x, elevation), twinkle.xy);
-        alpha = -twinkle.z;
+        alpha = -proceduralStarAmount(angles.x, elevation);
     }
-    alpha = behindGround ? S - E : alpha;
+    if (silhouette()) {
+        float S = E <= viewFloat(1476u) ? skyline[pixel.x] : -1.0;
+        alpha = E < S ? S - E : alpha;
+    }
     background[pixel] = float4(colour, alpha);
 }

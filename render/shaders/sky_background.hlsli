@@ -2,9 +2,7 @@
 // direction: the horizon glow, the Milky Way, the procedural star field and
 // the ground's skyline. The sky background pass evaluates the parts that
 // change only with the sky or the view once per pixel; the composite adds
-// what changes every frame (the stars' twinkle). Under the procedural star
-// field, whose background keeps each pixel's star instead, the horizon glow
-// is laid by the bloom's fold.
+// what changes every frame (the stars' twinkle).
 #ifndef VL_SKY_BACKGROUND_HLSLI
 #define VL_SKY_BACKGROUND_HLSLI
 
@@ -75,15 +73,11 @@ float skylineHeight(int kind, float azimuth) {
     return -1.0;
 }
 
-// The glow at an elevation for the horizon value (view 112) and the glow
-// level (view 1484).
-float3 horizonGlowOf(float elevation, float horizon, float glowLevel) {
+float3 horizonGlow(float elevation) {
     float g = exp(-11.111 * max(elevation, 0.0));
     float3 base = float3(0.0011, 0.0016, 0.0034);
-    return horizon * (g * (glowLevel * float3(0.006, 0.0052, 0.0048) - base) + base);
+    return viewFloat(112u) * (g * (viewFloat(1484u) * float3(0.006, 0.0052, 0.0048) - base) + base);
 }
-
-float3 horizonGlow(float elevation) { return horizonGlowOf(elevation, viewFloat(112u), viewFloat(1484u)); }
 
 float3 milkyWay(float azimuth, float tangent, float elevation) {
     float4 row0 = viewFloat4(kGalacticRows);
@@ -132,17 +126,12 @@ float proceduralStarAmount(float azimuth, float elevation) {
     return brightness * viewFloat(92u) * smoothUnit(saturate(8.33 * elevation)) * exp(-1.6 * dot(d, d));
 }
 
-// What the star of the cell at a direction twinkles and is tinted by: the
-// rate and phase of its twinkle and the hash of its tint.
-float3 proceduralStarTwinkle(float azimuth, float elevation) {
+// The twinkle and tint of the star of the cell at a direction, by which its
+// amount is multiplied.
+float3 proceduralStarLight(float azimuth, float elevation) {
     float2 cell = floor(starCellPosition(azimuth, elevation));
-    return float3(2.0 + 5.0 * cellHash(cell, 2.2), 6.28 * cellHash(cell, 9.9), cellHash(cell, 3.3));
-}
-
-// The twinkle and tint of a star at the show's time, by which its amount is
-// multiplied.
-float3 proceduralStarLight(float rate, float phase, float tintHash) {
-    float twinkle = 1.0 + 0.35 * sin(rate * showTime() + phase);
+    float twinkle = 1.0 + 0.35 * sin((2.0 + 5.0 * cellHash(cell, 2.2)) * showTime() + 6.28 * cellHash(cell, 9.9));
+    float tintHash = cellHash(cell, 3.3);
     return twinkle * float3(0.75 + 0.25 * tintHash, 0.85, 1.0 - 0.3 * tintHash);
 }
 

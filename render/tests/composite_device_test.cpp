@@ -177,10 +177,10 @@ TEST_F(CompositeDeviceTest, SkyBackgroundIsKeptUntilTheSkyTurnsAQuarterPixelThen
     EXPECT_EQ(sky.shownInputs.ground, GroundKind::Hills);
 }
 
-// Under the procedural star field the sky background keeps each pixel's
-// star and the fold lays the horizon glow; without stars the background
-// holds the glow. So the two skies agree wherever no star shines, at the
-// scene's full size and at half of it, and the stars only add light.
+// The procedural star field twinkles over the horizon glow of a sky without
+// stars: the two skies agree wherever no star shines, at the scene's full
+// size and at half of it (the fold drawn in its two forms), and the stars
+// only add light.
 TEST_F(CompositeDeviceTest, ProceduralStarsShineOverTheGlowOfASkyWithoutStars) {
     Renderer& r = *renderer;
     const int index = r.createOffscreenOutput(kWidth, kHeight, false);
