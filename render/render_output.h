@@ -98,14 +98,17 @@ struct RenderOutput {
     int32_t smokeTileRows = 0;
     uint32_t smokeTileChunks = 0;
     GpuTexture bloomDown[kBloomLevels];
-    GpuTexture bloomUp[kBloomLevels]; // from 1: the finest up level is the fold's
+    GpuTexture bloomUp[kBloomLevels];
     VkFramebuffer bloomDownFramebuffers[kBloomLevels] = {};
     VkFramebuffer bloomUpFramebuffers[kBloomLevels] = {};
     // The fold, at the scene's size: the finest bloom up level with the scene
     // and the smoke laid over it, so that the composite reads them with one
     // sample per pixel. Layer 0: the scene behind the smoke, the smoke's light
     // and the bloom at its strength, with the smoke's transmittance in alpha;
-    // layer 1: the bloom alone. Drawn into both layers at once.
+    // layer 1: the bloom alone. Drawn into both layers at once; where it is
+    // the finest up level's size and twice the coarser one's (the scene at
+    // half the output's size) it draws that level itself, and bloomUp[0] is
+    // not drawn.
     GpuTexture fold;
     VkImageView foldLayerViews[2] = {};
     VkFramebuffer foldFramebuffer = VK_NULL_HANDLE;

@@ -405,7 +405,8 @@ class Renderer {
                     float bloomStrength);
     // The finest up level drawn at the scene's size with the scene and the
     // smoke laid over it (see RenderOutput::fold).
-    void drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength);
+    void drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength,
+                  bool drawsTheLevel);
     void createFold(RenderOutput& output, int32_t width, int32_t height);
     // One bloom level drawn by `program` from `sources` (a triangle over the level).
     void drawBloomLevel(const GpuProgram& program, GpuTexture& level, VkFramebuffer framebuffer,

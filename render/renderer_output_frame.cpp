@@ -247,7 +247,13 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
     // The coarsest up level is the coarsest down level as it stands: the
     // next level reads it in place instead of a copy, which would cost the
     // software device two more waits for all of its threads.
-    for (int i = kBloomLevels - 2; i >= 1; --i) {
+    // At the finest up level's size and twice the coarser one's, the fold
+    // draws that level itself; at any other it samples it.
+    const bool foldDrawsTheLevel = output.fold.width == output.bloomUp[0].width &&
+                                   output.fold.height == output.bloomUp[0].height &&
+                                   output.fold.width == 2 * output.bloomUp[1].width &&
+                                   output.fold.height == 2 * output.bloomUp[1].height;
+    for (int i = kBloomLevels - 2; i >= (foldDrawsTheLevel ? 1 : 0); --i) {
         GpuTexture& level = output.bloomUp[i];
         const GpuTexture& coarser =
             i + 1 == kBloomLevels - 1 ? output.bloomDown[i + 1] : output.bloomUp[i + 1];
@@ -266,26 +272,25 @@ void Renderer::applyBloom(RenderOutput& output, const GpuTexture& colour, const 
                            output.bloomUpFramebuffers[i], pass, sources);
         }
     }
-    drawFold(output, colour, params.glareThreshold, bloomStrength);
+    drawFold(output, colour, params.glareThreshold, bloomStrength, foldDrawsTheLevel);
 }
 
-void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength) {
+void Renderer::drawFold(RenderOutput& output, const GpuTexture& colour, float glare, float bloomStrength,
+                        bool drawsTheLevel) {
     GpuTexture& fold = output.fold;
     const GpuTexture& coarser = output.bloomUp[1];
-    const GpuTexture& finer = output.bloomDown[0];
     PassConstants pass = sizePass(fold);
     pass.f0[0] = 1.0f / static_cast<float>(coarser.width);
     pass.f0[1] = 1.0f / static_cast<float>(coarser.height);
     pass.f0[2] = glare;
     pass.f0[3] = bloomStrength;
-    const bool doubled = fold.width == 2 * coarser.width && fold.height == 2 * coarser.height;
-    const bool finerOnTexels = fold.width == finer.width && fold.height == finer.height;
     // By constant id: the level and tap forms of the down pass do not apply.
-    const int32_t form[] = {-1, 0, doubled ? 1 : 0, finerOnTexels ? 1 : 0};
+    const int32_t form[] = {-1, 0, drawsTheLevel ? 1 : 0};
     const GpuProgram* program = variantProgram(VariantProgram::BloomFold, form);
     transition(output.smokeTarget, kShaderRead);
     if (program != nullptr) {
-        const uint32_t sources[] = {coarser.srvSlot, finer.srvSlot, colour.srvSlot,
+        const GpuTexture& level = drawsTheLevel ? coarser : output.bloomUp[0];
+        const uint32_t sources[] = {level.srvSlot, output.bloomDown[0].srvSlot, colour.srvSlot,
                                     output.smokeTarget.srvSlot};
         drawBloomLevel(*program, fold, output.foldFramebuffer, pass, sources);
     }

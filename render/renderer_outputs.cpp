@@ -281,9 +281,7 @@ void Renderer::ensureOutputTargets(RenderOutput& output, float renderScale, floa
         // Drawn into when large, computed when small.
         const TextureUse use = TextureUse::RenderTarget | TextureUse::UnorderedAccess;
         output.bloomDown[i] = createTexture(level.width, level.height, bloomFormat, use);
-        if (i > 0) {
-            output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, use);
-        }
+        output.bloomUp[i] = createTexture(level.width, level.height, bloomFormat, use);
         for (GpuTexture* texture : {&output.bloomDown[i], &output.bloomUp[i]}) {
             VkFramebuffer& framebuffer = texture == &output.bloomDown[i] ? output.bloomDownFramebuffers[i]
                                                                          : output.bloomUpFramebuffers[i];

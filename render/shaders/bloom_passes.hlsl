@@ -110,15 +110,11 @@ float3 bloomDownAt(uint2 id) {
     return max(result, 0.0);
 }
 
-// 1: the down level under the pixel is as large as the up level, so a point
-// sample at its centre reads its texel, cheaper than a bounds-checked load
-// on the software device; 0: it is not (the fold at another size than the
-// finest down level), and a bilinear sample reads it.
-[[vk::constant_id(3)]] const int kFinerOnTexels = 1;
-
+// The down level's texel under the pixel (as large as the up level): a point
+// sample at its centre, cheaper than a bounds-checked load on the software
+// device.
 float3 finerTexel(float2 uv) {
-    return (kFinerOnTexels == 1 ? source1.SampleLevel(pointClamp, uv, 0.0) : source1.SampleLevel(linearClamp, uv, 0.0))
-        .rgb;
+    return source1.SampleLevel(pointClamp, uv, 0.0).rgb;
 }
 
 float3 bloomUpAt(uint2 id) {
@@ -167,21 +163,24 @@ float4 PSBloomUpDouble(BloomVertex input) : SV_Target {
     return float4(bloomUpDoubleAt(uint2(input.position.xy)), 0.0);
 }
 
-// 1: the fold is exactly twice as large as the coarser level (the tent in
-// four samples), 0: any other size.
-[[vk::constant_id(2)]] const int kFoldDoubled = 0;
+// 1: the fold is the finest up level's size and twice the coarser one's, so
+// it draws that level itself (source0 the coarser level, source1 the finest
+// down level); 0: it is another size, and samples the finest up level,
+// drawn before it (source0).
+[[vk::constant_id(2)]] const int kFoldDrawsTheLevel = 0;
 
 struct FoldTargets {
     float4 sky : SV_Target0;
     float4 bloom : SV_Target1;
 };
 
-// i0.xy the fold's size, f0 as for an up level, with f0.w the bloom strength.
+// i0.xy the fold's size, f0 as for the finest up level, with f0.w the bloom
+// strength.
 FoldTargets PSBloomFold(BloomVertex input) {
     takePassConstants(input);
     uint2 id = uint2(input.position.xy);
-    float3 bloom = kFoldDoubled == 1 ? bloomUpDoubleAt(id) : bloomUpAt(id);
     float2 uv = levelUv(id);
+    float3 bloom = kFoldDrawsTheLevel == 1 ? bloomUpDoubleAt(id) : source0.SampleLevel(linearClamp, uv, 0.0).rgb;
     float4 smoke = smokeTarget.SampleLevel(linearClamp, uv, 0.0);
     float transmittance = exp(-smoke.a);
     float3 smokeLight = smoke.a > 0.00001 ? smoke.rgb / smoke.a * (1.0 - transmittance) : float3(0.0, 0.0, 0.0);

@@ -152,9 +152,8 @@ TEST_F(OutputDeviceTest, OffscreenOutputBuildsItsTargetsOnceAndReturnsTheirSlots
     EXPECT_EQ(r.bloomFormat, kPackedBloomFormat); // the software device draws packed floats
     for (int i = 0; i < kBloomLevels; ++i) {
         EXPECT_NE(output.bloomDown[i].resource, VK_NULL_HANDLE);
-        // The finest up level is drawn into the fold instead.
-        EXPECT_EQ(output.bloomUp[i].rtvSlot != kNoSlot, i > 0) << i;
-        EXPECT_EQ(output.bloomUpFramebuffers[i] != VK_NULL_HANDLE, i > 0) << i;
+        EXPECT_NE(output.bloomUp[i].rtvSlot, kNoSlot);
+        EXPECT_NE(output.bloomUpFramebuffers[i], VK_NULL_HANDLE);
     }
     // The fold: two layers of the scene's size, drawn at once.
     EXPECT_EQ(output.fold.width, 32);
