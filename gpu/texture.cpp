@@ -29,11 +29,6 @@ VkResult createView(const GpuDevice& device, VkImage image, VkFormat format, VkI
     return device.fn->vkCreateImageView(device.device, &view, nullptr, &out);
 }
 
-VkResult createArrayView(const GpuDevice& device, VkImage image, VkFormat format, uint32_t layers,
-                         VkImageView& out) {
-    return createView(device, image, format, VK_IMAGE_VIEW_TYPE_2D_ARRAY, 0, layers, out);
-}
-
 } // namespace
 
 VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height, VkFormat format,
@@ -71,9 +66,9 @@ VkResult createGpuTexture(const GpuDevice& device, int32_t width, int32_t height
         result = fn.vkBindImageMemory(device.device, texture.resource, texture.memory, 0);
     }
     if (result == VK_SUCCESS) {
-        result = texture.layers == 1
-                     ? createGpuImageView(device, texture.resource, format, texture.view)
-                     : createArrayView(device, texture.resource, format, texture.layers, texture.view);
+        const VkImageViewType type =
+            texture.layers == 1 ? VK_IMAGE_VIEW_TYPE_2D : VK_IMAGE_VIEW_TYPE_2D_ARRAY;
+        result = createView(device, texture.resource, format, type, 0, texture.layers, texture.view);
     }
     if (result != VK_SUCCESS) {
         destroyGpuTexture(device, texture);
