@@ -63,8 +63,12 @@ float4 pixelToClip(float2 pixel) {
     return float4(2.0 * pixel.x / size.x - 1.0, 1.0 - 2.0 * pixel.y / size.y, 0.5, 1.0);
 }
 
-// A vertex that produces no pixels.
-static const float4 kCulledPosition = float4(0.0, 0.0, -1.0, 1.0);
+// A vertex that produces no pixels: every vertex of a culled primitive is
+// this one point, so the primitive has no area. It lies inside the clip
+// volume, because one vertex outside it sends the software device's whole
+// draw through its clipping path, which costs that device more than the
+// pixels of the draw.
+static const float4 kCulledPosition = float4(0.0, 0.0, 0.5, 1.0);
 
 uint floatCell(float x) {
     return uint(int(floor(x)));

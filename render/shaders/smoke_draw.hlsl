@@ -32,9 +32,14 @@ SmokeVertex VSSmoke(uint v : SV_VertexID) {
     uint i = v % kVerticesPerPuff;
     uint index = i < 3u ? i : kVerticesPerPuff - i;
     float2 corner = float2((index & 1u) != 0u ? 1.0 : -1.0, (index & 2u) != 0u ? 1.0 : -1.0);
+    // The square is cut to the target, so that no vertex needs clipping (see
+    // kCulledPosition); the corner coordinates follow the cut, so the disc
+    // stays where it was.
+    float2 centre = float2(s.centreX, s.centreY);
+    float2 at = clamp(centre + s.radius * corner, 0.0, viewSize());
     SmokeVertex o;
-    o.position = pixelToClip(float2(s.centreX, s.centreY) + s.radius * corner);
-    o.corner = corner;
+    o.position = pixelToClip(at);
+    o.corner = (at - centre) / s.radius;
     o.colour = float3(s.r, s.g, s.b);
     o.shape = float3(s.opacity, s.textureOffset, s.age);
     o.turn = float2(s.turnCos, s.turnSin);
