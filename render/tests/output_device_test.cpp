@@ -271,10 +271,35 @@ TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
             ASSERT_NEAR(pixels[i + 0], expected[2], 1);
         }
     }
-    // Every drawing point of the frame was written.
-    for (int point = 2; point <= 6; ++point) {
-        EXPECT_GE(r.timestampIndex[(r.frameCounter - 1) & 1][point], 0) << point;
+}
+
+// The stages are timed in one frame of several on the software device: the
+// frames between write only the frame's begin and end, every drawing point
+// of a timed frame is written, and the stages' intervals are those of the
+// last timed frame delivered while the frame's total is the last frame's.
+TEST_F(OutputDeviceTest, StagesAreTimedInOneFrameOfSeveral) {
+    Renderer& r = *renderer;
+    EXPECT_EQ(r.stageTimestampFrames, kSoftwareStageTimestampFrames); // the tests' device is the software one
+    r.stageTimestampFrames = 3;
+    const int index = r.createOffscreenOutput(16, 8, false);
+    ASSERT_GE(index, 0);
+    const float ambient[3] = {1.0f, 1.0f, 1.0f};
+    const ViewRecord view = plainView(16, 8, false, 0, ambient);
+    for (int frame = 0; frame < 8; ++frame) {
+        const uint64_t number = r.frameCounter;
+        drawAndRead(index, view, fixedExposure());
+        const int32_t* written = r.timestampIndex[number & 1];
+        const bool timed = number % 3 == 0;
+        for (int point = 2; point <= 6; ++point) {
+            EXPECT_EQ(written[point] >= 0, timed) << "frame " << number << ", point " << point;
+        }
+        EXPECT_GE(written[0], 0);
+        EXPECT_GE(written[7], 0);
     }
+    // Eight frames, so the last delivered one and a timed one before it.
+    EXPECT_GT(r.timestampInterval(0, 7), 0.0);
+    EXPECT_GT(r.timestampInterval(5, 6), 0.0);
+    EXPECT_GT(r.timestampInterval(0, 6), r.timestampInterval(0, 2));
 }
 
 TEST_F(OutputDeviceTest, HdrPicturesKeepColoursUpToTheKneeAndApproachThePeak) {
