@@ -116,7 +116,7 @@ bool Renderer::initialize(const RendererDesc& newDesc, std::wstring* error) {
     buildFontAtlas();
     buildNoiseTexture();
     const bool software = device.facts.properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
-    stageTimestampFrames = software ? kSoftwareStageTimestampFrames : 1;
+    timedFrameInterval = software ? kSoftwareTimedFrameInterval : 1;
     logMessage(L"renderer: %ls, FL %ls, SM %ls, wave ops %ls, capacity %u sparks / %u smoke",
                report.info.name.c_str(), featureLevelText(report.featureLevel).c_str(),
                shaderModelText(report.shaderModel).c_str(), waveOpsUsed ? L"used" : L"not used",

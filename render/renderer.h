@@ -67,7 +67,7 @@ inline constexpr uint64_t kCounterReadbackSize = 256;
 inline constexpr uint64_t kTimestampReadbackSize = 512;
 inline constexpr uint32_t kTimestampsPerSlot = 64;
 inline constexpr int kTimestampPoints = 12;
-inline constexpr uint32_t kSoftwareStageTimestampFrames = 8;
+inline constexpr uint32_t kSoftwareTimedFrameInterval = 8;
 inline constexpr uint32_t kFrameWaitMs = 5000;
 inline constexpr uint32_t kIdleWaitMs = 10000;
 // A fence wait that times out is repeated: resetting a pool or reading a slot's
@@ -310,24 +310,20 @@ class Renderer {
     GpuBuffer timestampReadback[kFrameSlots];
     uint32_t timestampCount[kFrameSlots] = {};
     int32_t timestampIndex[kFrameSlots][kTimestampPoints] = {};
-    // Every how many frames the stages' timestamps (points 1 to 6) are
-    // written; the frame's own (0 and 7) are written in every frame. On the
-    // software device each timestamp costs a pass of its own, all of its
-    // threads woken for it (eight of them about a tenth of a frame), so there
-    // the stages are timed in one frame of kSoftwareStageTimestampFrames.
-    uint32_t stageTimestampFrames = 1;
-    bool stagesTimed[kFrameSlots] = {};
+    // Every how many frames the timestamps are written. On the software
+    // device each timestamp costs a pass of its own, all of its threads woken
+    // for it (a frame's eight about a tenth of the frame), so there one frame
+    // in kSoftwareTimedFrameInterval is timed; what the timings feed
+    // (statistics, the adaptive quality, the hybrid split) averages over
+    // seconds.
+    uint32_t timedFrameInterval = 1;
+    bool frameTimed[kFrameSlots] = {};
 
     // What the last readback delivered (the frame two frames back).
     uint32_t readbackFrames = 0;
     uint32_t readTimestampCount = 0;
     uint64_t readTicks[kTimestampsPerSlot] = {};
-    int32_t readTimestampIndex[kTimestampPoints] = {};
-    // The last delivered frame whose stages were timed, for the intervals
-    // between stages.
-    uint32_t stageTimestampCount = 0;
-    uint64_t stageTicks[kTimestampsPerSlot] = {};
-    int32_t stageTimestampIndex[kTimestampPoints] = {};
+    int32_t readTimestampIndex[kTimestampPoints] = {}; // of the last delivered frame that was timed
     uint32_t counterWords[kCounterReadbackSize / 4] = {};
 
     GpuTexture fontAtlas;

@@ -9,23 +9,13 @@
 #include <cstring>
 
 namespace vl {
-namespace {
-
-// The points between the frame's begin (0) and end (7).
-bool isStagePoint(int point) {
-    return point >= 1 && point <= 6;
-}
-
-} // namespace
 
 void Renderer::readSlotReadbacks(int slot) {
-    readTimestampCount = std::min(timestampCount[slot], kTimestampsPerSlot);
-    std::memcpy(readTicks, timestampReadback[slot].mapped, readTimestampCount * sizeof(uint64_t));
-    std::memcpy(readTimestampIndex, timestampIndex[slot], sizeof readTimestampIndex);
-    if (stagesTimed[slot]) {
-        stageTimestampCount = readTimestampCount;
-        std::memcpy(stageTicks, readTicks, sizeof stageTicks);
-        std::memcpy(stageTimestampIndex, readTimestampIndex, sizeof stageTimestampIndex);
+    // An untimed frame leaves the last timed one's timestamps standing.
+    if (frameTimed[slot]) {
+        readTimestampCount = std::min(timestampCount[slot], kTimestampsPerSlot);
+        std::memcpy(readTicks, timestampReadback[slot].mapped, readTimestampCount * sizeof(uint64_t));
+        std::memcpy(readTimestampIndex, timestampIndex[slot], sizeof readTimestampIndex);
     }
     std::memcpy(counterWords, counterReadback[slot].mapped, sizeof counterWords);
     readbackFrames += 1;
@@ -76,7 +66,7 @@ bool Renderer::beginFrame() {
     tableCursor = 0;
     transientSrvCursor = 0;
     timestampCount[frameSlot] = 0;
-    stagesTimed[frameSlot] = frameCounter % std::max(stageTimestampFrames, 1u) == 0;
+    frameTimed[frameSlot] = frameCounter % std::max(timedFrameInterval, 1u) == 0;
     for (int32_t& index : timestampIndex[frameSlot]) {
         index = -1;
     }
@@ -86,8 +76,10 @@ bool Renderer::beginFrame() {
             view = GpuView{};
         }
     }
-    device.fn->vkCmdResetQueryPool(commandList, queryHeap,
-                                   static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
+    if (frameTimed[frameSlot]) {
+        device.fn->vkCmdResetQueryPool(commandList, queryHeap,
+                                       static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
+    }
     writeTimestamp(0);
     clearOutputMarks();
     simConstantsAddress = UploadAllocation{}; // the spark draws use this frame's only
@@ -132,7 +124,7 @@ void Renderer::writeTimestamp(int point) {
     if (point < 0 || point >= kTimestampPoints || !listOpen) {
         return;
     }
-    if (isStagePoint(point) && !stagesTimed[frameSlot]) {
+    if (!frameTimed[frameSlot]) {
         return;
     }
     uint32_t& count = timestampCount[frameSlot];
@@ -150,19 +142,14 @@ double Renderer::timestampInterval(int from, int to) const {
         report.timestampFrequency == 0) {
         return 0.0;
     }
-    // Both ends from one frame: the last delivered one, or for a stage the
-    // last one whose stages were timed.
-    const bool stage = isStagePoint(from) || isStagePoint(to);
-    const int32_t* index = stage ? stageTimestampIndex : readTimestampIndex;
-    const uint64_t* ticks = stage ? stageTicks : readTicks;
-    const int32_t a = index[from];
-    const int32_t b = index[to];
-    const int32_t count = static_cast<int32_t>(stage ? stageTimestampCount : readTimestampCount);
-    if (a < 0 || b < 0 || a >= count || b >= count) {
+    const int32_t a = readTimestampIndex[from];
+    const int32_t b = readTimestampIndex[to];
+    const int32_t ticks = static_cast<int32_t>(readTimestampCount);
+    if (a < 0 || b < 0 || a >= ticks || b >= ticks) {
         return 0.0;
     }
     const double millisecondsPerTick = 1000.0 / static_cast<double>(report.timestampFrequency);
-    return millisecondsPerTick * static_cast<double>(ticks[b] - ticks[a]);
+    return millisecondsPerTick * static_cast<double>(readTicks[b] - readTicks[a]);
 }
 
 } // namespace vl

@@ -273,14 +273,13 @@ TEST_F(OutputDeviceTest, CompositeMapsAKnownSceneToTheDisplay) {
     }
 }
 
-// The stages are timed in one frame of several on the software device: the
-// frames between write only the frame's begin and end, every drawing point
-// of a timed frame is written, and the stages' intervals are those of the
-// last timed frame delivered while the frame's total is the last frame's.
-TEST_F(OutputDeviceTest, StagesAreTimedInOneFrameOfSeveral) {
+// One frame in several is timed on the software device: it writes every
+// point of the frame, the frames between write none, and the intervals are
+// those of the last timed frame delivered.
+TEST_F(OutputDeviceTest, OneFrameInSeveralIsTimed) {
     Renderer& r = *renderer;
-    EXPECT_EQ(r.stageTimestampFrames, kSoftwareStageTimestampFrames); // the tests' device is the software one
-    r.stageTimestampFrames = 3;
+    EXPECT_EQ(r.timedFrameInterval, kSoftwareTimedFrameInterval); // the tests' device is the software one
+    r.timedFrameInterval = 3;
     const int index = r.createOffscreenOutput(16, 8, false);
     ASSERT_GE(index, 0);
     const float ambient[3] = {1.0f, 1.0f, 1.0f};
@@ -288,16 +287,18 @@ TEST_F(OutputDeviceTest, StagesAreTimedInOneFrameOfSeveral) {
     for (int frame = 0; frame < 8; ++frame) {
         const uint64_t number = r.frameCounter;
         drawAndRead(index, view, fixedExposure());
-        const int32_t* written = r.timestampIndex[number & 1];
+        const int slot = static_cast<int>(number & 1);
         const bool timed = number % 3 == 0;
-        for (int point = 2; point <= 6; ++point) {
-            EXPECT_EQ(written[point] >= 0, timed) << "frame " << number << ", point " << point;
+        EXPECT_EQ(r.frameTimed[slot], timed) << "frame " << number;
+        EXPECT_EQ(r.timestampCount[slot], timed ? 7u : 0u) << "frame " << number; // no simulation: no point 1
+        for (const int point : {0, 2, 3, 4, 5, 6, 7}) {
+            EXPECT_EQ(r.timestampIndex[slot][point] >= 0, timed) << "frame " << number << ", point " << point;
         }
-        EXPECT_GE(written[0], 0);
-        EXPECT_GE(written[7], 0);
+        if (number >= 2 && (number - 2) % 3 != 0) {
+            // The frame delivered now was not timed; the last timed one stands.
+            EXPECT_GT(r.timestampInterval(0, 7), 0.0) << "frame " << number;
+        }
     }
-    // Eight frames, so the last delivered one and a timed one before it.
-    EXPECT_GT(r.timestampInterval(0, 7), 0.0);
     EXPECT_GT(r.timestampInterval(5, 6), 0.0);
     EXPECT_GT(r.timestampInterval(0, 6), r.timestampInterval(0, 2));
 }
