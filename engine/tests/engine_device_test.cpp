@@ -140,7 +140,7 @@ TEST_F(EngineDeviceTest, MeasurementsArriveFromTheThirdFrameAndFeedTheShow) {
     }
     ASSERT_TRUE(e.renderFrame(kFrame));
     EXPECT_TRUE(e.show.measuredValid);
-    EXPECT_GT(e.stats.gpu.totalMs, 0.0); // the frame's two ends are always written
+    EXPECT_GT(e.stats.gpu.totalMs, 0.0); // the last timed frame's
 }
 
 TEST_F(EngineDeviceTest, GpuAndHybridModesSimulateTheirShareOnTheGpu) {
