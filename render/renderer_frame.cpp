@@ -78,7 +78,8 @@ bool Renderer::beginFrame() {
     }
     if (frameTimed[frameSlot]) {
         device.fn->vkCmdResetQueryPool(commandList, queryHeap,
-                                       static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot, kTimestampsPerSlot);
+                                       static_cast<uint32_t>(frameSlot) * kTimestampsPerSlot,
+                                       kTimestampsPerSlot);
     }
     writeTimestamp(0);
     clearOutputMarks();

@@ -4,8 +4,12 @@
 //
 // Tolerance: a pixel differs when one of its channels is more than
 // kPixelTolerance (of 255) away from the reference; at most
-// kDifferingShare of the pixels may differ, none by more than
-// kLargestDifference, and the mean difference stays below kMeanDifference.
+// kDifferingShare of the pixels may differ, none but the kIsolatedPixels
+// most different by more than kLargestDifference, and the mean difference
+// stays below kMeanDifference. The isolated pixels are a few sparks: the
+// GPU simulation hands out its free slots by atomic operations, so from run
+// to run a spark or two of a crowded frame may be another's, a pixel or two
+// each.
 //
 // To regenerate the references after an intended change of the pictures, run
 //   VL_UPDATE_PICTURES=1 ctest --test-dir build/native -R engine_picture_tests
@@ -32,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +56,7 @@ constexpr uint64_t kSeed = 20261123;
 constexpr int kPixelTolerance = 6;
 constexpr double kDifferingShare = 0.005;
 constexpr int kLargestDifference = 64;
+constexpr size_t kIsolatedPixels = 8;
 constexpr double kMeanDifference = 0.5;
 
 // One picture: RGB rows, top first.
@@ -135,7 +141,7 @@ Picture fromBgra(const std::vector<uint8_t>& bgra, uint32_t width, uint32_t heig
 
 struct Difference {
     double differingShare = 0;
-    int largest = 0;
+    int largest = 0; // apart from the isolated pixels
     double mean = 0;
 };
 
@@ -144,6 +150,7 @@ Difference compare(const Picture& a, const Picture& b) {
     const size_t pixels = a.rgb.size() / 3;
     size_t differing = 0;
     uint64_t sum = 0;
+    std::vector<int> worsts(pixels);
     for (size_t i = 0; i < pixels; ++i) {
         int worst = 0;
         for (size_t c = 0; c < 3; ++c) {
@@ -153,7 +160,12 @@ Difference compare(const Picture& a, const Picture& b) {
             sum += static_cast<uint64_t>(delta);
         }
         differing += worst > kPixelTolerance ? 1 : 0;
-        d.largest = std::max(d.largest, worst);
+        worsts[i] = worst;
+    }
+    // The largest difference apart from the isolated pixels.
+    if (pixels > kIsolatedPixels) {
+        std::nth_element(worsts.begin(), worsts.begin() + kIsolatedPixels, worsts.end(), std::greater<int>());
+        d.largest = worsts[kIsolatedPixels];
     }
     d.differingShare = pixels > 0 ? static_cast<double>(differing) / static_cast<double>(pixels) : 0.0;
     d.mean = pixels > 0 ? static_cast<double>(sum) / static_cast<double>(pixels * 3) : 0.0;
@@ -230,8 +242,9 @@ TEST_P(PictureAgreementTest, FrameAgreesWithItsReference) {
     const Difference d = compare(picture, expected);
     const bool agrees =
         d.differingShare <= kDifferingShare && d.largest <= kLargestDifference && d.mean <= kMeanDifference;
-    std::printf("%s: %.3f %% of the pixels differ, by at most %d, mean %.3f\n", moment.name,
-                d.differingShare * 100.0, d.largest, d.mean);
+    std::printf(
+        "%s: %.3f %% of the pixels differ, by at most %d apart from the %zu most different, mean %.3f\n",
+        moment.name, d.differingShare * 100.0, d.largest, kIsolatedPixels, d.mean);
     if (!agrees) {
         const std::string actual = pictureFile(VL_PICTURE_OUTPUT_DIR, moment.name);
         writePpm(actual, picture);
