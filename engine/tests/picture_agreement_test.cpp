@@ -6,10 +6,10 @@
 // kPixelTolerance (of 255) away from the reference; at most
 // kDifferingShare of the pixels may differ, none but the kIsolatedPixels
 // most different by more than kLargestDifference, and the mean difference
-// stays below kMeanDifference. The isolated pixels are a few sparks: the
-// GPU simulation hands out its free slots by atomic operations, so from run
-// to run a spark or two of a crowded frame may be another's, a pixel or two
-// each.
+// stays below kMeanDifference. The isolated pixels are a spark or two: the
+// GPU simulation's atomic operations order its work differently from run to
+// run, and repeated runs of one build differ from each other in a few
+// pixels of the crowded stress moment, by up to about a quarter of the range.
 //
 // To regenerate the references after an intended change of the pictures, run
 //   VL_UPDATE_PICTURES=1 ctest --test-dir build/native -R engine_picture_tests
