@@ -266,7 +266,9 @@ void printHeading(const Engine& engine, const Options& options) {
         options.frames);
     std::printf("processors %u, load average %s\n", std::thread::hardware_concurrency(),
                 loadAverage().c_str());
-    std::printf("times in ms per frame (medians; GPU passes as the timestamps attribute them)\n");
+    std::printf("times in ms per frame (medians; GPU passes as the timestamps attribute them, from the one "
+                "frame in %u that is timed)\n",
+                renderer.timedFrameInterval);
     std::printf("%-8s %6s %9s %9s %9s %9s %7s %9s %8s %8s %8s %8s %8s %9s\n", "scenario", "frames",
                 "wall-med", "wall-p95", "cpu/frame", "sparks", "puffs", "gpu-total", "sim", "draw", "smoke",
                 "persist", "bloom", "composite");
